@@ -1,0 +1,68 @@
+#include "platform/resources/Resources.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::filesystem::path& explicitRoot() {
+    static std::filesystem::path path;
+    return path;
+}
+
+std::filesystem::path besideExecutable() {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return exe.parent_path() / "resources";
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool safeName(const std::string& name) {
+    // Names come from documents; keep them inside the resource folder.
+    return !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
+}
+}  // namespace
+
+void Resources::setRoot(std::filesystem::path root) { explicitRoot() = std::move(root); }
+
+std::filesystem::path Resources::root() {
+    if (!explicitRoot().empty()) return explicitRoot();
+    auto beside = besideExecutable();
+    if (!beside.empty() && std::filesystem::is_directory(beside)) return beside;
+    return VORTELLE_RESOURCE_DIR;
+}
+
+std::optional<std::filesystem::path> Resources::find(const std::string& name, const std::vector<std::string>& extensions) {
+    if (!safeName(name)) return std::nullopt;
+    for (const auto& folder : {root(), std::filesystem::path(VORTELLE_RESOURCE_DIR)}) {
+        for (const auto& extension : extensions) {
+            auto path = folder / (name + extension);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) return path;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::text(const std::string& name) {
+    auto path = find(name, {".json", ".txt"});
+    if (!path) return std::nullopt;
+    return readFile(*path);
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::imageBytes(const std::string& name) {
+    auto path = find(name, {".png", ".jpg", ".jpeg"});
+    if (!path) return std::nullopt;
+    auto content = readFile(*path);
+    if (!content) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
+}

@@ -1,0 +1,24 @@
+// Built-in resources by name: the name is a path below the resource folder without its extension
+// ("settingsAndroid", "Test", "Textures/0"). Text documents and images are read from files copied
+// next to the binary at build time.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Resources {
+public:
+    // The folder searched first; by default the "resources" folder beside the executable, then the
+    // build's resource folder.
+    static void setRoot(std::filesystem::path root);
+    static std::filesystem::path root();
+
+    // The text of a document resource (".json" or ".txt"), nothing when there is none.
+    static std::optional<std::string> text(const std::string& name);
+    // The encoded bytes of an image resource (".png" or ".jpg"), nothing when there is none.
+    static std::optional<std::vector<std::uint8_t>> imageBytes(const std::string& name);
+    // The file of a resource with any of the given extensions (".glsl", ".ttf", ...).
+    static std::optional<std::filesystem::path> find(const std::string& name, const std::vector<std::string>& extensions);
+};
