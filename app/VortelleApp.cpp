@@ -34,7 +34,7 @@ VortelleApp::~VortelleApp() {
 
 int VortelleApp::run() {
     if (options.seed) Random::seed(*options.seed);
-    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir));
     PreferenceStore::setInstance(store.get());
 
     try {
