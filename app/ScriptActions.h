@@ -1,0 +1,19 @@
+// What a scripted event does in the running app; the app implements it over the touch facility,
+// the menu, the screenshot writer and the host.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+class ScriptActions {
+public:
+    enum class TouchPhase { Down, Move, Up };
+    virtual ~ScriptActions() = default;
+    // Coordinates are window pixels with the origin at the top left.
+    virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
+    virtual void tap(float x, float y) = 0;
+    virtual void key(const std::string& name) = 0;
+    // Acts through the row's own control; false when no row of that section and label exists.
+    virtual bool menu(const std::string& section, const std::string& label, const nlohmann::json& value) = 0;
+    virtual void screenshot(const std::string& path) = 0;
+    virtual void quit() = 0;
+};
