@@ -1,0 +1,5 @@
+#include "shell/hideAndroid.h"
+
+#include "platform/engine/GameObject.h"
+
+void hideAndroid::start() { gameObject().setActive(false); }
