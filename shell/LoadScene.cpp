@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/PanelAnimator.h"
-#include "simulation/NavierStokesSim.h"
 
 void LoadScene::start() {
     invoke("loading", 0.2f, [this] { loading(); });
@@ -22,5 +21,5 @@ void LoadScene::update() {
 }
 
 void LoadScene::startSplash() {
-    if (NavierStokesSim* sim = findSimulation ? findSimulation() : nullptr) sim->initialSplat(false);
+    if (throwOpeningBursts) throwOpeningBursts();
 }

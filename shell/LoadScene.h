@@ -9,7 +9,6 @@
 #include "shell/SceneLoad.h"
 
 class GameObject;
-class NavierStokesSim;
 
 class LoadScene : public Component {
 public:
@@ -19,8 +18,9 @@ public:
 
     // Scene wiring: starts the background load of the next scene.
     std::function<std::shared_ptr<SceneLoad>()> loadNextScene;
-    // Scene wiring: the simulation that throws the opening bursts (found on the main camera).
-    std::function<NavierStokesSim*()> findSimulation;
+    // Scene wiring: throws the opening bursts (initialSplat without sound on the main camera's
+    // simulation).
+    std::function<void()> throwOpeningBursts;
 
     void start() override;
     void update() override;
