@@ -1,10 +1,12 @@
 // Runs the real vortelle binary for app-level tests: headless, in a fresh temporary folder that
 // holds the data dir and the gallery, with its output captured. Pictures are read back with stb.
 #pragma once
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
