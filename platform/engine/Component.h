@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Routine.h"
@@ -14,7 +15,14 @@ class Host;
 
 class Component {
 public:
+    Component() = default;
+    // A copy is a new, unattached component: it gets its own awake and start.
+    Component(const Component& other) : enabled(other.enabled), executionOrder(other.executionOrder) {}
+    Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // The copy made when its object is cloned (interface row templates); null: not copied.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
     virtual void awake() {}
     virtual void start() {}

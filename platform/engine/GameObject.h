@@ -40,6 +40,13 @@ public:
         return ref;
     }
 
+    // Attaches a component made elsewhere (a clone); returns it.
+    Component& addComponent(std::unique_ptr<Component> component) {
+        Component& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+
     template <class T>
     T* getComponent() const {
         for (const auto& c : componentList)

@@ -67,6 +67,7 @@ void Host::runFrame() {
     int steps = 0;
     clockTime.inFixedStep = true;
     while (fixedAccumulator >= clockTime.fixedDeltaTime - 1e-9 && steps < maxFixedStepsPerFrame) {
+        if (beforeFixedStep) beforeFixedStep();
         forEachComponent([this](Component& c) { runGuarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         fixedAccumulator -= clockTime.fixedDeltaTime;
         ++steps;

@@ -43,6 +43,7 @@ public:
 
     // --- The loop -----------------------------------------------------------------------
     std::function<bool()> pollEvents;  // called first in a frame; false ends the loop
+    std::function<void()> beforeFixedStep;  // before each fixed step's components (input advances fingers)
     std::function<void()> render;      // draws the frame after update
     std::function<void()> present;     // shows it, after the end-of-frame routines
     void runFrame();

@@ -1,0 +1,36 @@
+// A drop-down list of text options; a tap opens the list below it (touch-sized rows), a tap on an
+// option selects it. setValue() fires onValueChanged when the selection changes (as a user's
+// choice would); setValueWithoutNotify() only shows it. An index outside the options is clamped;
+// with no options the value is 0 and the selected text empty. Main thread only; events run
+// inside UiSystem::draw.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UiControl.h"
+
+class Dropdown : public UiControl {
+public:
+    std::function<void(int index)> onValueChanged;  // single target
+    float fontSize = 18;                            // units
+
+    void clearOptions();
+    void addOption(std::string text);
+    const std::vector<std::string>& options() const { return optionTexts; }
+
+    int value() const { return selected; }
+    std::string selectedText() const;
+    void setValue(int index);
+    void setValueWithoutNotify(int index);
+    // Selects the first option with this text as a user would; false when there is none.
+    bool selectText(const std::string& text);
+
+    void draw(const UiDrawContext& context) override;
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Dropdown>(*this); }
+
+private:
+    int clamped(int index) const;
+    std::vector<std::string> optionTexts;
+    int selected = 0;
+};

@@ -1,0 +1,9 @@
+#include "platform/ui/Panel.h"
+
+#include "platform/ui/UiStyle.h"
+
+void Panel::draw(const UiDrawContext& context) {
+    if (context.rect.empty()) return;
+    ImGui::GetWindowDrawList()->AddRectFilled(UiStyle::min(context.rect), UiStyle::max(context.rect),
+                                              UiStyle::u32(color), rounding * context.pixelsPerUnit);
+}

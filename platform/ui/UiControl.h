@@ -1,0 +1,26 @@
+// The base of every drawn interface component (label, image, button, slider, ...). UiSystem calls
+// draw() once per frame, inside Dear ImGui's frame, for each active object in tree order, and hit
+// tests ask blocksPointer(). Controls keep their value; setting it from code comes in two forms:
+// setX() fires the control's event when the value changes (as a user's change would), and
+// setXWithoutNotify() only shows it (the menu sets values while it builds rows).
+// Main thread only.
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/ui/UiRect.h"
+
+struct UiDrawContext {
+    UiRect rect;              // the object's rectangle, window pixels
+    float pixelsPerUnit = 1;  // interface unit to pixels here
+    float alpha = 1;          // 0..1, the fade of an animated panel above
+};
+
+class UiControl : public Component {
+public:
+    bool interactable = true;  // false: drawn dimmed and takes no input (it still covers the fluid)
+
+    // True when a finger on it belongs to the interface, not to the fluid.
+    virtual bool blocksPointer() const { return true; }
+    virtual void draw(const UiDrawContext& context) = 0;
+    // After the object's children were drawn (a scroll view closes its clipping here).
+    virtual void drawAfterChildren(const UiDrawContext& context) {}
+};

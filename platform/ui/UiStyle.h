@@ -1,0 +1,35 @@
+// The look of the interface: dark translucent panels, one accent colour, rounded corners, all in
+// interface units. Internal to platform/ui: only the controls' drawing code includes it (it speaks
+// Dear ImGui's types). Colours go through ImGui::GetColorU32, so a panel's fade applies to them.
+#pragma once
+#include <imgui.h>
+
+#include "platform/sys/Color.h"
+#include "platform/ui/UiRect.h"
+
+class UiStyle {
+public:
+    static constexpr float fontSize = 18;        // units: the default label size
+    static constexpr float rounding = 8;         // units: corner radius of panels and controls
+    static constexpr Color panel{0.05f, 0.06f, 0.09f, 0.78f};
+    static constexpr Color control{0.16f, 0.18f, 0.24f, 0.92f};
+    static constexpr Color controlActive{0.24f, 0.27f, 0.36f, 0.96f};
+    static constexpr Color accent{0.30f, 0.72f, 0.95f, 1.0f};
+    static constexpr Color text{0.93f, 0.95f, 0.98f, 1.0f};
+    static constexpr Color textDim{0.62f, 0.66f, 0.74f, 1.0f};
+
+    static ImU32 u32(const Color& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
+    static ImVec2 min(const UiRect& r) { return {r.x, r.y}; }
+    static ImVec2 max(const UiRect& r) { return {r.x + r.width, r.y + r.height}; }
+    // Places the next ImGui item on the rectangle; false when there is nothing to place.
+    static bool place(const UiRect& r) {
+        if (r.empty()) return false;
+        ImGui::SetCursorScreenPos(min(r));
+        return true;
+    }
+    // Scales the window font so that ImGui's own widgets draw text of `units` at this density.
+    static void fontFor(float units, float pixelsPerUnit) {
+        float base = ImGui::GetFont()->FontSize;
+        ImGui::SetWindowFontScale(base > 0 ? units * pixelsPerUnit / base : 1.0f);
+    }
+};
