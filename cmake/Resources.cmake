@@ -16,3 +16,21 @@ add_custom_target(vortelle_resources ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VORTELLE_FONT} ${VORTELLE_RESOURCE_DIR}/fonts/UiFont.ttf
   COMMENT "Copying built-in resources"
   VERBATIM)
+
+# The built-in pictures are rendered at build time from the gradient definitions the simulation
+# itself uses, so the menu's gradient pictures cannot drift from the dye colours.
+add_executable(vortelle_resource_generator
+  ${CMAKE_SOURCE_DIR}/resources/generator/ResourceGenerator.cpp
+  ${CMAKE_SOURCE_DIR}/simulation/ColorGradient.cpp
+  ${CMAKE_SOURCE_DIR}/simulation/BuiltinGradients.cpp
+  ${CMAKE_SOURCE_DIR}/platform/sys/Color.cpp)
+target_include_directories(vortelle_resource_generator PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(vortelle_resource_generator PRIVATE stb)
+set(generated_stamp ${CMAKE_BINARY_DIR}/generated_pictures.stamp)
+add_custom_command(OUTPUT ${generated_stamp}
+  COMMAND vortelle_resource_generator ${VORTELLE_RESOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${generated_stamp}
+  DEPENDS vortelle_resource_generator
+  COMMENT "Rendering the built-in pictures")
+add_custom_target(vortelle_generated_pictures DEPENDS ${generated_stamp})
+add_dependencies(vortelle_resources vortelle_generated_pictures)

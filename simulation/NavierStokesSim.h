@@ -1,9 +1,151 @@
-// Placeholder until the fluid simulation lands: the two members the settings component calls.
+// The fluid: a stable-fluids solver on the GPU (vorticity confinement, divergence, Jacobi pressure,
+// gradient subtraction, semi-Lagrangian advection) on ping-pong render targets, the splats that
+// fingers make, and the composition of the displayed picture into `result`. The host calls start()
+// once, update() (the frame step) once per rendered frame and fixedUpdate() per fixed step; the menu,
+// presets and gallery call resChanged / setShaderParams / setBackgroundImage. Owns the pass material
+// `smat`, the three pairs, `result` and the background textures; temporary targets are borrowed from
+// RenderTargetPool within one frame step. Main thread only.
+//
+// Members are grouped by subsystem; touch handling and music members are defined in input/.
 #pragma once
+#include <map>
+#include <memory>
+#include <stack>
+#include <string>
+#include <vector>
+
 #include "platform/engine/Component.h"
+#include "platform/gpu/Material.h"
+#include "platform/gpu/RenderTarget.h"
+#include "platform/gpu/Shader.h"
+#include "platform/gpu/Texture.h"
+#include "platform/input/Finger.h"
+#include "platform/sys/Color.h"
+#include "platform/sys/Vector2.h"
+#include "simulation/ColorGradient.h"
+#include "simulation/RenderTextureDoubleBuffered.h"
+
+class GameObject;
+class NavierStokesSettings;
+class StepSequencer;
+class AudioSource;
+class SequenceGenerator;
 
 class NavierStokesSim : public Component {
 public:
-    bool hasMaterial() const { return false; }  // true once the pass material exists
-    void setShaderParams() {}                   // uploads every standing shader parameter
+    NavierStokesSim();
+    ~NavierStokesSim() override;
+
+    // --- Scene wiring and state (declaration order as the design lists it) ------------------
+    NavierStokesSettings* Settings = nullptr;
+    // The program of the twenty passes; when the scene leaves it null, the sim loads its own once.
+    const Shader* NavierStokesSimShader = nullptr;
+    std::unique_ptr<Material> smat;            // the pass material, new at every rebuild
+    float timeBetweenBigExplosions = 0;        // seconds since the last triple-tap burst
+    GameObject* menuButton = nullptr;
+    std::unique_ptr<RenderTextureDoubleBuffered> density;   // dye: RGBA half on the dye grid
+    std::unique_ptr<RenderTextureDoubleBuffered> velocity;  // RG half on the simulation grid
+    std::unique_ptr<RenderTextureDoubleBuffered> pressure;  // R half on the simulation grid
+    std::stack<RenderTarget*> bloomFBO;        // bloom levels during one bloom chain
+    RenderTarget* curlOrDivergence = nullptr;  // borrowed: curl, then divergence
+    RenderTarget* bloom = nullptr;             // borrowed
+    RenderTarget* sunraysTemp = nullptr;       // borrowed
+    RenderTarget* effectLayer = nullptr;       // borrowed
+    std::unique_ptr<RenderTarget> result;      // the composed picture, dye grid, persistent
+    RenderTarget* sunrays = nullptr;           // borrowed
+    std::vector<ColorGradient> myGradients;    // the gradient colour mode's gradients
+    std::map<Vector2, Color> assignedColors;   // colour per finger start position (pixels)
+    std::map<int, float> velocityPerFinger;    // per-finger movement value of the music
+    float hue = 0;                             // 0..1, the "RGB" mode
+    float hueColor = 0;                        // 0..1, the "Random Time" mode
+    int hueDir = 0;                            // 0 rising, 1 falling
+    float colorUpdateTimer = 0;                // seconds, the "Random Time" mode
+    float aspectRatio = 1;                     // long screen side / short screen side
+    int passDisplay = -1, passSplat = -1, passAdvection = -1, passDivergence = -1, passCurl = -1,
+        passVorticity = -1, passPressure = -1, passGradientSubtract = -1, passClear = -1, sunrayMask = -1,
+        sunrayShader = -1, bloomFinal = -1, bloomBlur = -1, bloomPrefilter = -1, passBorder = -1, blurPass = -1,
+        passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
+    float widthBefore = 0;                     // screen width in pixels at the last rebuild
+    float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
+    StepSequencer* mainSequencer = nullptr;
+    StepSequencer* secondSequencer = nullptr;
+    StepSequencer* sequencerWaves = nullptr;
+    StepSequencer* sequencerBaseExp = nullptr;
+    AudioSource* mainSequencerAudio = nullptr;
+    AudioSource* secondSequencerAudio = nullptr;
+    AudioSource* sequencerWavesAudio = nullptr;
+    AudioSource* sequencerBaseExpAudio = nullptr;
+    SequenceGenerator* sequenceGenerator = nullptr;
+    std::stack<RenderTarget*> _mipStack;       // flare levels during one flare chain
+
+    // The pass names in lookup order; one GLSL file per pass in the shader resources.
+    static const std::vector<std::string>& passNames();
+
+    // --- Host steps ---------------------------------------------------------------------
+    void start() override;
+    void update() override;       // the frame step
+    void fixedUpdate() override;  // input/NavierStokesSimTouch.cpp
+
+    // --- Render targets -----------------------------------------------------------------
+    void clearRT(RenderTarget& target);
+    RenderTarget& GetTempRT(int width, int height, bool rgb);  // oriented: width along the long axis
+    void ReleaseRT();
+    Routine releaseRTs();
+
+    // --- Shader parameters --------------------------------------------------------------
+    bool hasMaterial() const { return smat != nullptr; }
+    void collectShaderPasses();
+    void setShaderParams();
+    void setShaderTime();
+
+    // --- Resolution ---------------------------------------------------------------------
+    void resChanged();
+    void resolutionChanged();
+    void simResolutionChanged();
+    void setBackgroundImage(std::unique_ptr<Texture> texture);  // null: the built-in "Test"
+    void setCam() {}  // the display plane fills the window by itself
+
+    // --- Simulation passes --------------------------------------------------------------
+    void SetForce(float x, float y);
+    void addCurlAndVorticity();
+    void addDivergence();
+    void addBorderEffects();
+    void clearPressure();
+    void addPressure();
+    void velocityGradientSubstract();
+    void addVelocityAdvection();
+    void addDensityAdvection();
+    void display();
+
+    // --- Splats -------------------------------------------------------------------------
+    void Splat(Finger& finger, const std::string& action);
+    void velocitySplash(const Finger& finger);
+    void densitySplash(const Finger& finger);
+    Color getSplashColor(const Finger& finger);
+
+    // --- Touch and music (input/) ----------------------------------------------------------
+    void hideMenu();
+    Vector2 getRandomSplatVector();  // pixels, up to a tenth of the screen on each axis
+    // The tap burst: `range` velocity and dye splats, three per frame end after the first.
+    Routine Splash(int range, Finger finger, bool sound);
+
+    // --- Helpers for readers of the grid ------------------------------------------------
+    static bool landscape();  // the screen is strictly wider than high
+    const Texture* backgroundTexture() const { return background.get(); }
+
+private:
+    bool flag(const char* section, const char* name) const;
+    float number(const char* section, const char* name) const;
+    std::string listText(const char* section, const char* name) const;
+    std::string listNameText(const char* section, const char* name) const;
+    bool effectsOn() const;  // flare or chromatic aberration
+    void measureScreen();
+    RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
+    void advance(RenderTextureDoubleBuffered& pair, int pass);
+    void loadBackground();
+    static Vector4 texelSize(int width, int height);
+
+    std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
+    std::unique_ptr<Texture> background;      // the picture bound to "_background"
+    std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture
 };

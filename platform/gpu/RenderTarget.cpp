@@ -1,0 +1,133 @@
+#include "platform/gpu/RenderTarget.h"
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/gpu/GlObjects.h"
+#include "platform/gpu/GpuEnabled.h"
+
+namespace {
+std::map<std::uint64_t, RenderTarget*>& registry() {
+    static std::map<std::uint64_t, RenderTarget*> targets;  // ordered by serial = creation order
+    return targets;
+}
+std::uint64_t nextSerial = 1;
+RenderTarget* activeTarget = nullptr;
+
+struct GlFormat { GLenum internal, format; };
+GlFormat glFormat(RenderTextureFormat format) {
+    switch (format) {
+        case RenderTextureFormat::RHalf: return {GL_R16F, GL_RED};
+        case RenderTextureFormat::RGHalf: return {GL_RG16F, GL_RG};
+        case RenderTextureFormat::ARGBHalf: break;
+    }
+    return {GL_RGBA16F, GL_RGBA};
+}
+}  // namespace
+
+RenderTarget::RenderTarget(int width, int height, RenderTextureFormat format, std::string name)
+    : w(width), h(height), fmt(format), targetName(std::move(name)), id(nextSerial++) {
+    registry()[id] = this;
+}
+
+RenderTarget::~RenderTarget() {
+    release();
+    registry().erase(id);
+    if (activeTarget == this) activeTarget = nullptr;
+}
+
+int RenderTarget::channels() const {
+    switch (fmt) {
+        case RenderTextureFormat::RHalf: return 1;
+        case RenderTextureFormat::RGHalf: return 2;
+        case RenderTextureFormat::ARGBHalf: break;
+    }
+    return 4;
+}
+
+void RenderTarget::create() {
+    if (created) return;
+    if (w <= 0 || h <= 0) throw std::runtime_error("render target size must be positive");
+    if (GpuEnabled::get()) {
+        auto [internal, format] = glFormat(fmt);
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_HALF_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Repeat, so the "Connected" border can wrap by sampling; the other borders clamp in the shaders.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        GlObjects::created(2);
+        glBindFramebuffer(GL_FRAMEBUFFER, activeTarget ? activeTarget->fbo : 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            created = true;
+            release();
+            throw std::runtime_error("render target framebuffer incomplete");
+        }
+    }
+    created = true;
+}
+
+void RenderTarget::release() {
+    if (!created) return;
+    if (tex || fbo) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        GlObjects::deleted(2);
+    }
+    tex = fbo = 0;
+    created = false;
+}
+
+void RenderTarget::clear(const Color& color) {
+    if (!GpuEnabled::get() || !created) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, activeTarget ? activeTarget->fbo : 0);
+}
+
+void RenderTarget::upload(const std::vector<float>& rgba) {
+    if (rgba.size() != static_cast<size_t>(w) * h * 4) throw std::invalid_argument("pixel count does not match the target");
+    if (!GpuEnabled::get() || !created) return;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // GL converts the RGBA floats to the texture's own channels and to half floats.
+    auto [internal, format] = glFormat(fmt);
+    if (format == GL_RGBA) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_FLOAT, rgba.data());
+        return;
+    }
+    int n = channels();
+    std::vector<float> packed(static_cast<size_t>(w) * h * n);
+    for (size_t i = 0, count = static_cast<size_t>(w) * h; i < count; ++i)
+        for (int c = 0; c < n; ++c) packed[i * n + c] = rgba[i * 4 + c];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_FLOAT, packed.data());
+}
+
+std::vector<RenderTarget*> RenderTarget::all() {
+    std::vector<RenderTarget*> targets;
+    for (auto& [serial, target] : registry()) targets.push_back(target);
+    return targets;
+}
+
+RenderTarget* RenderTarget::find(std::uint64_t serial) {
+    auto it = registry().find(serial);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+RenderTarget* RenderTarget::active() { return activeTarget; }
+
+void RenderTarget::setActive(RenderTarget* target) {
+    activeTarget = target;
+    if (GpuEnabled::get()) glBindFramebuffer(GL_FRAMEBUFFER, target && target->created ? target->fbo : 0);
+}

@@ -1,0 +1,46 @@
+#include "platform/gpu/RenderTargetPool.h"
+
+#include <stdexcept>
+#include <string>
+
+std::vector<RenderTargetPool::Slot>& RenderTargetPool::slots() {
+    static std::vector<Slot> pool;
+    return pool;
+}
+
+RenderTarget& RenderTargetPool::getTemporary(int width, int height, RenderTextureFormat format) {
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("temporary target of " + std::to_string(width) + "x" + std::to_string(height));
+    for (auto& slot : slots()) {
+        auto& t = *slot.target;
+        if (!slot.held && t.width() == width && t.height() == height && t.format() == format) {
+            slot.held = true;
+            return t;
+        }
+    }
+    auto target = std::make_unique<RenderTarget>(width, height, format, "TempBuffer" + std::to_string(slots().size()));
+    target->create();
+    slots().push_back({std::move(target), true});
+    return *slots().back().target;
+}
+
+void RenderTargetPool::releaseTemporary(const RenderTarget* target) {
+    for (auto& slot : slots())
+        if (slot.target.get() == target) slot.held = false;
+}
+
+std::size_t RenderTargetPool::size() { return slots().size(); }
+
+std::size_t RenderTargetPool::heldCount() {
+    std::size_t count = 0;
+    for (auto& slot : slots()) count += slot.held;
+    return count;
+}
+
+bool RenderTargetPool::isHeld(const RenderTarget* target) {
+    for (auto& slot : slots())
+        if (slot.target.get() == target) return slot.held;
+    return false;
+}
+
+void RenderTargetPool::clear() { slots().clear(); }

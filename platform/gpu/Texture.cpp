@@ -1,0 +1,86 @@
+#include "platform/gpu/Texture.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "platform/gpu/GlObjects.h"
+#include "platform/gpu/GpuEnabled.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+constexpr int maxSide = 8192;
+std::map<std::uint64_t, Texture*>& registry() {
+    static std::map<std::uint64_t, Texture*> textures;
+    return textures;
+}
+std::uint64_t nextSerial = 1;
+}  // namespace
+
+Texture::Texture(int width, int height) : w(width), h(height), id(nextSerial++) { registry()[id] = this; }
+
+Texture::~Texture() {
+    registry().erase(id);
+    if (tex) {
+        glDeleteTextures(1, &tex);
+        GlObjects::deleted();
+    }
+}
+
+Texture* Texture::find(std::uint64_t serial) {
+    auto it = registry().find(serial);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Texture> Texture::fromImageBytes(const std::vector<std::uint8_t>& bytes, bool rgb, int mipLevels) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    int width = 0, height = 0, comp = 0;
+    auto size = static_cast<int>(bytes.size());
+    // The header first: a huge picture is refused before anything is allocated for it.
+    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &comp)) return nullptr;
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) return nullptr;
+    int channels = rgb ? 3 : 4;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &comp, channels);
+    if (!pixels) return nullptr;
+    std::unique_ptr<Texture> texture(new Texture(width, height));
+    texture->upload(pixels, channels, mipLevels);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+std::unique_ptr<Texture> Texture::fromResource(const std::string& name) {
+    auto bytes = Resources::imageBytes(name);
+    return bytes ? fromImageBytes(*bytes) : nullptr;
+}
+
+std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("pixel count does not match the texture size");
+    std::unique_ptr<Texture> texture(new Texture(width, height));
+    texture->upload(rgba.data(), 4, 1);
+    return texture;
+}
+
+void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
+    if (!GpuEnabled::get()) return;
+    glGenTextures(1, &tex);
+    GlObjects::created();
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
+    GLenum internal = channels == 3 ? GL_RGB8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    bool mips = mipLevels > 1;
+    if (mips) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipLevels - 1);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

@@ -1,0 +1,39 @@
+// A sampled picture: decoded from image file bytes (PNG/JPEG through stb_image) or made from RGBA
+// pixels, uploaded as 8-bit RGBA (or RGB) without sRGB decoding, optionally with mipmaps. Made by
+// the simulation's background and colour-texture loads; bound to a Material by name. Owns its GL
+// texture. Main thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Texture {
+public:
+    // Decodes `bytes`; nothing when they are not a readable image or larger than 8192 on a side.
+    // With `rgb` the alpha channel is dropped; `mipLevels` above 1 builds mipmaps.
+    static std::unique_ptr<Texture> fromImageBytes(const std::vector<std::uint8_t>& bytes, bool rgb = false, int mipLevels = 1);
+    // The built-in image resource of that name, nothing when absent or unreadable.
+    static std::unique_ptr<Texture> fromResource(const std::string& name);
+    // RGBA pixels, 4 bytes each, top row first; throws std::invalid_argument when the count is wrong.
+    static std::unique_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return w; }   // pixels
+    int height() const { return h; }
+    unsigned texture() const { return tex; }  // GL name; 0 with GL off
+    std::uint64_t serial() const { return id; }
+    static Texture* find(std::uint64_t serial);  // a live texture by serial, null when gone
+
+private:
+    Texture(int width, int height);
+    void upload(const std::uint8_t* pixels, int channels, int mipLevels);
+
+    int w, h;
+    std::uint64_t id;
+    unsigned tex = 0;
+};

@@ -1,0 +1,244 @@
+// The frame driver, render targets, shader parameters and rebuild of NavierStokesSim.
+#include "simulation/NavierStokesSim.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Host.h"
+#include "platform/gpu/RenderTargetPool.h"
+#include "platform/gpu/Screen.h"
+#include "platform/input/Accelerometer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/sys/Log.h"
+#include "settings/NavierStokesSettings.h"
+#include "simulation/CustomException.h"
+
+namespace {
+const char* truth(bool value) { return value ? "True" : "False"; }
+}  // namespace
+
+NavierStokesSim::NavierStokesSim() = default;
+
+NavierStokesSim::~NavierStokesSim() {
+    // Borrowed targets go back, so the pool can lend them to the next simulation.
+    for (auto* target : {curlOrDivergence, bloom, sunraysTemp, effectLayer, sunrays}) RenderTargetPool::releaseTemporary(target);
+}
+
+const std::vector<std::string>& NavierStokesSim::passNames() {
+    static const std::vector<std::string> names = {
+        "DISPLAY", "SPLAT", "ADVECTION", "DIVERGENCE", "CURL", "VORTICITY", "PRESSURE", "GRADIENT_SUBTRACT",
+        "CLEAR", "SUNRAY_MASK", "SUNRAY_SHADER", "BLOOM_BLUR_SHADER", "BLOOM_FINAL_SHADER", "BLOOM_PREFILTER_SHADER",
+        "FLAREPRE", "FLAREDOWN", "FLAREUP", "FLAREFINAL", "BORDER", "BLUR"};
+    return names;
+}
+
+// --- Settings access ------------------------------------------------------------------
+
+bool NavierStokesSim::flag(const char* section, const char* name) const {
+    return Settings && Settings->getBool(section, name);
+}
+
+float NavierStokesSim::number(const char* section, const char* name) const {
+    return Settings ? Settings->getFloat(section, name) : 0;
+}
+
+std::string NavierStokesSim::listText(const char* section, const char* name) const {
+    return Settings ? Settings->listValueText(section, name).value_or("") : "";
+}
+
+std::string NavierStokesSim::listNameText(const char* section, const char* name) const {
+    return Settings ? Settings->listName(section, name).value_or("") : "";
+}
+
+bool NavierStokesSim::effectsOn() const { return flag("Flare", "Enabled") || flag("Chromatic Abb.", "Enabled"); }
+
+bool NavierStokesSim::landscape() { return Screen::width() > Screen::height(); }
+
+Vector4 NavierStokesSim::texelSize(int width, int height) { return {1.0f / width, 1.0f / height, 0, 0}; }
+
+// --- Host steps -----------------------------------------------------------------------
+
+void NavierStokesSim::start() {
+    if (Host::exists()) Host::current().setTargetFrameRate(60);
+    if (flag("Others", "Tap menu")) hideMenu();
+    resChanged();
+    startRoutine(releaseRTs());
+}
+
+void NavierStokesSim::update() {
+    if (widthBefore != static_cast<float>(Screen::width())) {
+        resChanged();
+        return;
+    }
+    if (flag("Device", "Gyrosensor")) {
+        Vector2 tilt = Accelerometer::read();
+        SetForce(tilt.x, tilt.y);
+    }
+    setShaderTime();
+    addCurlAndVorticity();
+    addDivergence();
+    std::string borders = listText("Fluid", "Borders");
+    if (borders == "Connected" || borders == "No walls") addBorderEffects();
+    clearPressure();
+    addPressure();
+    velocityGradientSubstract();
+    addVelocityAdvection();
+    addDensityAdvection();
+    // The bloom, sunrays and flare stages slot in here, each under its own "Enabled" flag.
+    display();
+}
+
+// --- Render targets -------------------------------------------------------------------
+
+void NavierStokesSim::clearRT(RenderTarget& target) { RenderTextureDoubleBuffered::clearRT(target); }
+
+RenderTarget& NavierStokesSim::GetTempRT(int width, int height, bool rgb) {
+    auto format = rgb ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::RGHalf;
+    return landscape() ? RenderTargetPool::getTemporary(width, height, format)
+                       : RenderTargetPool::getTemporary(height, width, format);
+}
+
+void NavierStokesSim::ReleaseRT() {
+    for (RenderTarget* target : RenderTarget::all())
+        if (target->name().rfind("TempBuffer", 0) == 0) RenderTargetPool::releaseTemporary(target);
+}
+
+Routine NavierStokesSim::releaseRTs() {
+    for (;;) {
+        ReleaseRT();
+        co_await Seconds{5.0f};
+    }
+}
+
+// --- Shader parameters ----------------------------------------------------------------
+
+void NavierStokesSim::collectShaderPasses() {
+    int* fields[] = {&passDisplay, &passSplat, &passAdvection, &passDivergence, &passCurl, &passVorticity,
+                     &passPressure, &passGradientSubtract, &passClear, &sunrayMask, &sunrayShader, &bloomBlur,
+                     &bloomFinal, &bloomPrefilter, &passFlarePre, &passFlareDown, &passFlareUp, &passFlareFinal,
+                     &passBorder, &blurPass};
+    const auto& names = passNames();
+    for (size_t i = 0; i < names.size(); ++i) *fields[i] = smat->findPass(names[i]);
+}
+
+void NavierStokesSim::setShaderParams() {
+    try {
+        if (!smat) throw std::runtime_error("no material");
+        Material& m = *smat;
+        m.setFloat("_NoWalls", listText("Fluid", "Borders") == "Walls" ? 0.0f : 1.0f);
+        m.setFloat("_BloomIntensity", number("Bloom", "Intensity"));
+        m.setFloat("_BloomThreshold", number("Bloom", "Threshold"));
+        m.setFloat("amplifyBloomSaturation", flag("Bloom", "Amplify saturation") ? 1.0f : 0.0f);
+        m.setFloat("_BloomRadial", flag("Bloom", "Bloom radial") ? 1.0f : 0.0f);
+        m.setFloat("fastDissasipation", flag("Fluid", "Fast dissipation") ? 1.0f : 0.0f);
+        m.setFloat("_SunraysDensity", number("Sunrays", "Density"));
+        m.setFloat("_SunraysExposure", number("Sunrays", "Exposure"));
+        m.setFloat("_SunraysIterations", number("Sunrays", "Iterations"));
+        m.setFloat("_SunraysWeight", number("Sunrays", "Weight"));
+        if (!density) throw std::runtime_error("no dye targets");
+        m.setVector("dyeTexelSize", texelSize(density->A->width(), density->A->height()));
+        m.setInt("_Shading", flag("Fluid", "Nuances") ? 1 : 0);
+        m.setInt("_Bloom", flag("Bloom", "Enabled") ? 1 : 0);
+        m.setInt("_Sunrays", flag("Sunrays", "Enabled") ? 1 : 0);
+        std::string background = listNameText("Background", "Type");
+        m.setInt("_backgroundImg", background == "Image" ? 1 : 0);
+        m.setColor("_backgroundColor", Color::parseHtml(Settings ? Settings->getText("Background", "Color").value_or("") : "")
+                                           .value_or(Color(0, 0, 0, 1)));
+        m.setInt("_useBackgroundColor", background == "Color" ? 1 : 0);
+        if (listNameText("Color", "Type") == "Pos. based gradient") {
+            std::string index = Settings ? Settings->imageIndexText("Color", "Pos. based gradient").value_or("") : "";
+            colorTexture = Texture::fromResource("Textures/" + index);
+            m.setTexture("_colorTex", colorTexture.get());
+        }
+        m.setFloat("dir", flag("Fluid", "Invert direction") ? -1.0f : 1.0f);
+        m.setFloat("curl", number("Fluid", "Vorticity"));
+    } catch (...) {
+        throw CustomException(std::string("Set shader params not possible") + truth(!smat));
+    }
+}
+
+void NavierStokesSim::setShaderTime() {
+    try {
+        if (!smat) throw std::runtime_error("no material");
+        float frame = Host::exists() ? Host::current().time().deltaTime : 0.0f;
+        smat->setFloat("dt", number("Fluid", "Speed") * frame);
+    } catch (...) {
+        Log::write(std::string("While setting shader time there was a problem") + truth(!smat));
+    }
+}
+
+// --- Resolution -----------------------------------------------------------------------
+
+void NavierStokesSim::measureScreen() {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    float shortSide = std::min(w, h);
+    aspectRatio = shortSide > 0 ? std::max(w, h) / shortSide : 1.0f;
+}
+
+void NavierStokesSim::resChanged() {
+    measureScreen();
+    colorUpdateTimer = 0;
+    timeBetweenBigExplosions = 0;
+    velocityPerFinger = {};
+    assignedColors = {};
+    if (!NavierStokesSimShader && !ownShader)
+        ownShader = std::make_unique<Shader>(Shader::fromResources("shaders/", passNames(), "shaders/Common"));
+    smat = std::make_unique<Material>(NavierStokesSimShader ? *NavierStokesSimShader : *ownShader);
+    resolutionChanged();
+    simResolutionChanged();
+    collectShaderPasses();
+    loadBackground();
+    setShaderParams();
+    widthBefore = static_cast<float>(Screen::width());
+}
+
+void NavierStokesSim::loadBackground() {
+    try {
+        auto* store = PreferenceStore::instance();
+        if (!store) throw std::runtime_error("no preference store");
+        std::ifstream in(store->dataDir() / "Photo.png", std::ios::binary);
+        if (!in) throw std::runtime_error("no saved picture");
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int mip = static_cast<int>(std::clamp<std::int64_t>(store->getInt("mip"), 1, 16));
+        auto picture = Texture::fromImageBytes(bytes, true, mip);
+        if (!picture) throw std::runtime_error("unreadable picture");
+        setBackgroundImage(std::move(picture));
+    } catch (...) {
+        Log::write("No saved background image found. Use default.");
+        setBackgroundImage(nullptr);
+    }
+}
+
+void NavierStokesSim::resolutionChanged() {
+    measureScreen();
+    if (density) {
+        density->Dispose();
+        if (result) result->release();
+    }
+    float r = Settings ? Settings->listValueFloat("Fluid", "Resolution") : 0;
+    if (r == 0) r = 1024;
+    int longSide = static_cast<int>(r), shortSide = static_cast<int>(r / aspectRatio);
+    int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
+    density = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::ARGBHalf, "density");
+    result = std::make_unique<RenderTarget>(w, h, RenderTextureFormat::ARGBHalf);
+    result->create();
+    clearRT(*result);
+}
+
+void NavierStokesSim::simResolutionChanged() {
+    if (velocity) {
+        velocity->Dispose();
+        pressure->Dispose();
+    }
+    float c = Settings ? Settings->listValueFloat("Fluid", "Complexity") : 0;
+    int longSide = static_cast<int>(c), shortSide = static_cast<int>(c / aspectRatio);
+    int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
+    velocity = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RGHalf, "velocity");
+    pressure = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RHalf, "pressure");
+}
+
+void NavierStokesSim::setBackgroundImage(std::unique_ptr<Texture> texture) {
+    background = texture ? std::move(texture) : Texture::fromResource("Test");
+    if (smat) smat->setTexture("_background", background.get());
+}

@@ -1,0 +1,23 @@
+// Semi-Lagrangian advection: trace back along the velocity over dt and sample the source there
+// bilinearly; the dye grid may be finer than the velocity grid.
+uniform sampler2D uVelocity;
+uniform sampler2D uSource;
+uniform vec2 dyeTexelSize;
+uniform float dt;
+uniform float dissipation;
+uniform float isVel;
+uniform float warp;
+uniform float fastDissasipation;
+
+void main() {
+    vec2 back = vUv - dt * texture(uVelocity, vUv).xy * texelSize;
+    if (warp > 0.5) {
+        // Midpoint trace: follows curved flow more closely.
+        vec2 mid = inside(vUv - 0.5 * dt * texture(uVelocity, vUv).xy * texelSize, texelSize);
+        back = vUv - dt * texture(uVelocity, mid).xy * texelSize;
+    }
+    vec2 texel = isVel > 0.5 ? texelSize : dyeTexelSize;
+    vec4 value = texture(uSource, inside(back, texel));
+    float decay = 1.0 + dissipation * (1.0 + fastDissasipation) * dt;
+    fragColor = isVel > 0.5 ? vec4(value.xy / decay, 0.0, 1.0) : vec4(value.rgb / decay, 1.0);
+}

@@ -1,0 +1,5 @@
+// Scales a field: the previous pressure as the solve's starting guess.
+uniform sampler2D uTexture;
+uniform float value;
+
+void main() { fragColor = value * texture(uTexture, vUv); }
