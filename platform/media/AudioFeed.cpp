@@ -1,0 +1,11 @@
+#include "platform/media/AudioFeed.h"
+
+#include "platform/media/RecordingClock.h"
+#include "platform/media/VideoRecorder.h"
+
+AudioFeed::AudioFeed(VideoRecorder& recorder, const RecordingClock& clock, int sampleRate, int channels)
+    : recorder(recorder), clock(clock) {
+    recorder.attachAudio(sampleRate, channels);
+}
+
+void AudioFeed::push(const float* interleaved, int frames) { recorder.pushAudio(interleaved, frames, clock.seconds()); }

@@ -1,0 +1,67 @@
+// The device gallery on a desktop: pictures go to `<pictures>/<album>/`, videos to `<videos>/`,
+// and an existing file is never overwritten ("Image.png", then "Image 1.png", ...). Called by the
+// screenshot routine, the recorder and the background picker; owns nothing but its two folders.
+// Saves run on a worker thread and answer through a future, which the main thread polls (for
+// example with a routine's WaitUntil); listing and loading run on the calling thread.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/Image.h"
+#include "platform/media/Permission.h"
+
+struct GallerySaveResult {
+    bool success = false;
+    std::filesystem::path path;  // the file written (or that would have been)
+    std::string error;           // why it failed; empty on success
+};
+
+struct GallerySave {
+    Permission permission = Permission::Granted;
+    std::shared_future<GallerySaveResult> result;  // ready once the file is complete
+    bool done() const { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+};
+
+struct GalleryPicture {
+    std::filesystem::path path;
+    Image thumbnail;  // decoded scaled to the asked size, RGB
+};
+
+class Gallery {
+public:
+    Gallery();                                             // the user's pictures and videos folders
+    explicit Gallery(const std::filesystem::path& folder);  // one folder for both (--gallery-dir)
+    Gallery(std::filesystem::path picturesFolder, std::filesystem::path videosFolder);
+
+    const std::filesystem::path& picturesFolder() const { return pictures; }
+    const std::filesystem::path& videosFolder() const { return videos; }
+    Permission permission() const { return Permission::Granted; }
+
+    // Encodes `image` without alpha (PNG, or JPEG for a ".jpg"/".jpeg" name) into
+    // `<pictures>/<album>/`. `album` and `fileName` must be plain names (no folders).
+    GallerySave saveImage(Image image, const std::string& album, const std::string& fileName) const;
+    // Moves (or, across file systems, copies) a finished media file into `<videos>/`, under
+    // `fileName`, or under its own name when `fileName` is empty.
+    GallerySave saveMedia(const std::filesystem::path& file, const std::string& fileName = {}) const;
+
+    // A picture scaled so that neither side exceeds `largestSide`; nothing (and `error` set) for a
+    // file that is no readable picture or larger than ImageFile::maxSide on a side.
+    static std::optional<Image> loadImage(const std::filesystem::path& path, int largestSide,
+                                          std::string* error = nullptr);
+
+    // Pictures of the gallery folder (its albums included) and of the user's pictures folder,
+    // newest first, at most `limit`, each with a thumbnail whose longer side is `thumbnailSide`.
+    // Files that do not decode are left out.
+    std::vector<GalleryPicture> listPictures(int thumbnailSide, std::size_t limit = 200) const;
+
+    // "Image.png" with n = 0, "Image 1.png" with n = 1, ...
+    static std::string numberedName(const std::string& fileName, int n);
+
+private:
+    std::filesystem::path pictures;
+    std::filesystem::path videos;
+};

@@ -1,0 +1,128 @@
+#include "platform/media/ImageFile.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        setError(error, "cannot read " + path.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    if (size > ImageFile::maxFileBytes) {
+        setError(error, path.string() + " is too large to be a picture");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        setError(error, "cannot read " + path.string());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Image> ImageFile::decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
+                                       std::string* error) {
+    if (channels != 3 && channels != 4) {
+        setError(error, "pictures decode to 3 or 4 channels");
+        return std::nullopt;
+    }
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        setError(error, "not a readable picture");
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &n)) {
+        setError(error, "not a readable picture");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        setError(error, "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels exceeds " +
+                            std::to_string(maxSide) + " x " + std::to_string(maxSide));
+        return std::nullopt;
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), length, &w, &h, &n, channels),
+                                                   stbi_image_free);
+    if (!data) {
+        setError(error, std::string("picture cannot be decoded: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    Image image{w, h, channels, {}};
+    image.pixels.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * channels);
+    if (largestSide > 0 && std::max(w, h) > largestSide) return scaled(image, largestSide);
+    return image;
+}
+
+std::optional<Image> ImageFile::load(const std::filesystem::path& path, int largestSide, int channels,
+                                     std::string* error) {
+    auto bytes = readFile(path, error);
+    if (!bytes) return std::nullopt;
+    return decode(*bytes, largestSide, channels, error);
+}
+
+ImageFormat ImageFile::formatFor(const std::string& fileName) {
+    return endsWithNoCase(fileName, ".jpg") || endsWithNoCase(fileName, ".jpeg") ? ImageFormat::Jpeg
+                                                                                  : ImageFormat::Png;
+}
+
+std::vector<std::uint8_t> ImageFile::encode(const Image& image, ImageFormat format, int jpegQuality) {
+    std::vector<std::uint8_t> out;
+    if (!image.valid()) return out;
+    int ok = format == ImageFormat::Jpeg
+                 ? stbi_write_jpg_to_func(appendBytes, &out, image.width, image.height, image.channels,
+                                          image.pixels.data(), std::clamp(jpegQuality, 1, 100))
+                 : stbi_write_png_to_func(appendBytes, &out, image.width, image.height, image.channels,
+                                          image.pixels.data(), image.width * image.channels);
+    if (!ok) out.clear();
+    return out;
+}
+
+Image ImageFile::scaled(const Image& image, int largestSide) {
+    const int longer = std::max(image.width, image.height);
+    if (largestSide <= 0 || longer <= largestSide || !image.valid()) return image;
+    const double factor = static_cast<double>(largestSide) / longer;
+    Image out{std::max(1, static_cast<int>(std::lround(image.width * factor))),
+              std::max(1, static_cast<int>(std::lround(image.height * factor))), image.channels, {}};
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.channels);
+    stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, out.pixels.data(), out.width, out.height,
+                       0, image.channels);
+    return out;
+}
+
+Image ImageFile::opaque(const Image& image) {
+    if (image.channels != 4 || !image.valid()) return image;
+    Image out{image.width, image.height, 3, {}};
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    out.pixels.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i) std::copy_n(&image.pixels[i * 4], 3, &out.pixels[i * 3]);
+    return out;
+}

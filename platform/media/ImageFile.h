@@ -1,0 +1,38 @@
+// Reading and writing picture files (PNG, JPEG) with stb. Used by the gallery, the background
+// picker and the screenshot path. Every read checks the header first, so a forged or oversized
+// file is refused before anything is decoded. Stateless; safe from any thread.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/media/Image.h"
+
+enum class ImageFormat { Png, Jpeg };
+
+class ImageFile {
+public:
+    static constexpr int maxSide = 8192;                      // pixels; larger headers are refused
+    static constexpr std::uintmax_t maxFileBytes = 256u << 20;  // a picture file larger than this is refused
+
+    // Decodes to `channels` (3 or 4) channels, scaled down so that neither side exceeds
+    // `largestSide` (0: no limit; the aspect ratio is kept). Nothing, with `error` set, when the
+    // bytes are no readable picture or its header is larger than maxSide.
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
+                                       std::string* error = nullptr);
+    static std::optional<Image> load(const std::filesystem::path& path, int largestSide, int channels = 4,
+                                     std::string* error = nullptr);
+
+    // JPEG for names ending in ".jpg" or ".jpeg" (any case), PNG otherwise.
+    static ImageFormat formatFor(const std::string& fileName);
+    // Encoded file bytes; empty when the image is not valid. `jpegQuality` is 1..100.
+    static std::vector<std::uint8_t> encode(const Image& image, ImageFormat format, int jpegQuality = 90);
+
+    // Downscaled copy whose longer side is at most `largestSide` (a copy when it already fits).
+    static Image scaled(const Image& image, int largestSide);
+    // The same picture without its alpha channel.
+    static Image opaque(const Image& image);
+};
