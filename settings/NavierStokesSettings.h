@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
+#include "settings/AutopilotSettings.h"
 
 class NavierStokesSim;
 
@@ -32,6 +33,9 @@ public:
 
     // The root of the document; null until loading has run.
     std::unique_ptr<Json> settingsObj;
+
+    // What the last refreshAutopilot read from the "Autopilot" section.
+    AutopilotSettings autopilot;
 
     // --- Lifecycle and operations -------------------------------------------------------
     void awake() override;   // loading
@@ -58,4 +62,8 @@ public:
     std::optional<std::string> listName(const std::string& section, const std::string& name) const;  // "current" / "name"
     int imageIndexInt(const std::string& section, const std::string& name) const;                    // "current" / "index"
     std::optional<std::string> imageIndexText(const std::string& section, const std::string& name) const;
+
+private:
+    void removeStartupLeftovers();
+    Json loadDocument();
 };

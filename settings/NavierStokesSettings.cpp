@@ -1,0 +1,126 @@
+#include "settings/NavierStokesSettings.h"
+
+#include "platform/engine/Host.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/sys/Log.h"
+#include "settings/JsonReader.h"
+#include "settings/SettingsDocument.h"
+#include "simulation/NavierStokesSim.h"
+
+using Json = NavierStokesSettings::Json;
+
+// --- Loading ----------------------------------------------------------------------------------
+
+void NavierStokesSettings::awake() {
+    removeStartupLeftovers();
+    settingsObj = std::make_unique<Json>(loadDocument());
+    insertNewSectionsFromSourceFile(*settingsObj);
+    runMigrations(*settingsObj);
+    refreshAutopilot();
+}
+
+void NavierStokesSettings::removeStartupLeftovers() {
+    // The loading scene's camera and black cover stay behind when the main scene loads on top.
+    // Each is removed when present, so one missing object does not keep the other on screen.
+    bool allFound = false;
+    if (Host::exists()) {
+        GameObject* cam = Host::current().find("Cam");
+        GameObject* cover = Host::current().find("BlackBackground");
+        if (cam) {
+            cam->setActive(false);
+            cam->scene().destroy(cam);
+        }
+        if (cover) cover->scene().destroy(cover);
+        allFound = cam && cover;
+    }
+    if (!allFound) Log::write("Setting background causes problems");
+}
+
+Json NavierStokesSettings::loadDocument() {
+    PreferenceStore* store = PreferenceStore::instance();
+    std::string text = store ? store->getString("settings") : std::string();
+    if (text.empty()) return SettingsDocument::builtInDefault();
+    if (auto document = SettingsDocument::parseComplete(text)) return std::move(*document);
+    // Never throw the user's settings away: keep the text where a later version can look at it.
+    if (store) store->setString("settings.unreadable", text);
+    Log::write("Stored settings are unreadable; kept as settings.unreadable, using the built-in default");
+    return SettingsDocument::builtInDefault();
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+
+void NavierStokesSettings::saveSettings() {
+    if (!settingsObj) return;
+    if (PreferenceStore* store = PreferenceStore::instance())
+        store->setString("settings", SettingsDocument::compactText(*settingsObj));
+    if (Host::exists()) {
+        Host& host = Host::current();
+        const Json* fps = listValue("Others", "FPS");
+        if (!JsonReader::equals(fps, double(host.targetFrameRate()))) host.setTargetFrameRate(JsonReader::toInt(fps));
+    }
+    if (sim && sim->hasMaterial()) sim->setShaderParams();
+}
+
+// --- Autopilot --------------------------------------------------------------------------------
+
+void NavierStokesSettings::refreshAutopilot() {
+    autopilot.enabled = getBool("Autopilot", "Enabled");
+    autopilot.fingers = listValueInt("Autopilot", "Fingers");
+    autopilot.speed = getFloat("Autopilot", "Speed");
+    // The TouchAutoPilot on the main camera's object is switched and re-initialised from these
+    // values once it exists (enabled flag, initialize(fingers), speed).
+}
+
+// --- Reading ----------------------------------------------------------------------------------
+
+const Json* NavierStokesSettings::parameter(const std::string& section, const std::string& name) const {
+    return JsonReader::at(settingsObj.get(), {"sections", section, name});
+}
+
+const Json* NavierStokesSettings::current(const std::string& section, const std::string& name) const {
+    return JsonReader::member(parameter(section, name), "current");
+}
+
+bool NavierStokesSettings::getBool(const std::string& section, const std::string& name) const {
+    return JsonReader::toBool(current(section, name));
+}
+
+float NavierStokesSettings::getFloat(const std::string& section, const std::string& name) const {
+    return JsonReader::toFloat(current(section, name));
+}
+
+int NavierStokesSettings::getInt(const std::string& section, const std::string& name) const {
+    return JsonReader::toInt(current(section, name));
+}
+
+std::optional<std::string> NavierStokesSettings::getText(const std::string& section, const std::string& name) const {
+    return JsonReader::toText(current(section, name));
+}
+
+const Json* NavierStokesSettings::listValue(const std::string& section, const std::string& name) const {
+    return JsonReader::member(current(section, name), "value");
+}
+
+float NavierStokesSettings::listValueFloat(const std::string& section, const std::string& name) const {
+    return JsonReader::toFloat(listValue(section, name));
+}
+
+int NavierStokesSettings::listValueInt(const std::string& section, const std::string& name) const {
+    return JsonReader::toInt(listValue(section, name));
+}
+
+std::optional<std::string> NavierStokesSettings::listValueText(const std::string& section, const std::string& name) const {
+    return JsonReader::toText(listValue(section, name));
+}
+
+std::optional<std::string> NavierStokesSettings::listName(const std::string& section, const std::string& name) const {
+    return JsonReader::toText(JsonReader::member(current(section, name), "name"));
+}
+
+int NavierStokesSettings::imageIndexInt(const std::string& section, const std::string& name) const {
+    return JsonReader::toInt(JsonReader::member(current(section, name), "index"));
+}
+
+std::optional<std::string> NavierStokesSettings::imageIndexText(const std::string& section, const std::string& name) const {
+    return JsonReader::toText(JsonReader::member(current(section, name), "index"));
+}

@@ -1,0 +1,156 @@
+#include "tests/unit/settings/SettingsFixture.h"
+
+#include "settings/JsonReader.h"
+#include "settings/SettingsDocument.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+class SettingsLoad : public SettingsFixture {};
+
+TEST_F(SettingsLoad, FirstStartStoresTheBuiltInDefault) {
+    for (bool storedEmptyText : {false, true}) {
+        SCOPED_TRACE(storedEmptyText ? "stored empty text" : "no stored document");
+        if (storedEmptyText) store->setString("settings", "");
+        NavierStokesSettings fresh;
+        fresh.awake();
+        ASSERT_TRUE(fresh.settingsObj);
+        // The built-in default is already up to date, so merge and migrations leave it as shipped.
+        EXPECT_EQ(*fresh.settingsObj, builtIn("settingsAndroid"));
+        EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(*fresh.settingsObj));
+        EXPECT_EQ(store->getString("settings"), stored().dump());  // compact text
+        EXPECT_FALSE(store->hasKey("settings.unreadable"));
+        store->deleteKey("settings");
+    }
+}
+
+TEST_F(SettingsLoad, StoredDocumentIsKept) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Fluid"]["Speed"]["current"] = 2.5;
+    doc["Extra"] = "kept";  // unknown root members survive
+    store->setString("settings", doc.dump());
+    settings.awake();
+    EXPECT_FLOAT_EQ(settings.getFloat("Fluid", "Speed"), 2.5f);
+    EXPECT_EQ(stored()["Extra"], "kept");
+}
+
+TEST_F(SettingsLoad, UnreadableStoredTextIsKeptAsideAndTheDefaultLoaded) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : std::vector<std::string>{"{not json", "[1, 2]", "\"text\"", "{}", R"({"sections": {}})",
+                                   R"({"sections": [], "Presets": {"Choose ...": {"current": {"value": {}}}}})",
+                                   R"({"sections": {}, "Presets": {"Choose ...": {"current": {"value": 3}}}})", deep}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        store->setString("settings", text);
+        Log::Capture log;
+        NavierStokesSettings fresh;
+        fresh.awake();
+        EXPECT_EQ(store->getString("settings.unreadable"), text);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("unreadable") != std::string::npos; }),
+                  1);
+        ASSERT_TRUE(fresh.settingsObj);
+        EXPECT_EQ(*fresh.settingsObj, builtIn("settingsAndroid"));
+    }
+}
+
+TEST_F(SettingsLoad, RemovesTheStartupLeftovers) {
+    Scene& loading = host->addScene("Loading");
+    GameObject& cam = loading.createObject("Cam");
+    loading.createObject("BlackBackground");
+    Log::Capture log;
+    settings.awake();
+    EXPECT_FALSE(cam.activeSelf());
+    EXPECT_TRUE(cam.destroyed());
+    EXPECT_EQ(host->find("BlackBackground"), nullptr);
+    EXPECT_FALSE(log.contains("Setting background causes problems"));
+}
+
+TEST_F(SettingsLoad, MissingLeftoversAreLoggedAndLoadingGoesOn) {
+    GameObject& cover = scene->createObject("BlackBackground");
+    Log::Capture log;
+    settings.awake();
+    EXPECT_TRUE(log.contains("Setting background causes problems"));
+    EXPECT_TRUE(cover.destroyed());  // the one that is there still goes
+    EXPECT_TRUE(settings.settingsObj);
+}
+
+TEST_F(SettingsLoad, ReadingAbsentValuesCreatesNothing) {
+    settings.awake();
+    const Json before = *settings.settingsObj;
+    EXPECT_FALSE(settings.getBool("Nope", "Nothing"));
+    EXPECT_EQ(settings.getFloat("Fluid", "Nothing"), 0);
+    EXPECT_EQ(settings.listValueInt("Fluid", "Speed"), 0);  // a float has no list value
+    EXPECT_EQ(settings.listName("Fluid", "Nothing"), std::nullopt);
+    EXPECT_EQ(settings.imageIndexText("Color", "Nothing"), std::nullopt);
+    EXPECT_EQ(*settings.settingsObj, before);
+}
+
+TEST_F(SettingsLoad, AccessorsReadTheDefaultDocument) {
+    settings.awake();
+    EXPECT_EQ(settings.listValueFloat("Fluid", "Resolution"), 1536);
+    EXPECT_EQ(settings.listValueInt("Fluid", "Complexity"), 128);
+    EXPECT_EQ(settings.listValueText("Fluid", "Borders"), "Walls");
+    EXPECT_EQ(settings.listName("Color", "Type"), "Gradient");
+    EXPECT_EQ(settings.listValueText("Color", "Type"), "colorGradient");
+    EXPECT_EQ(settings.imageIndexInt("Color", "Gradient"), 0);
+    EXPECT_EQ(settings.imageIndexText("Color", "Pos. based gradient"), "0");
+    EXPECT_EQ(settings.getText("Background", "Color"), "#000000");
+    EXPECT_FLOAT_EQ(settings.getFloat("Fluid", "Size"), 0.4f);
+    EXPECT_EQ(settings.getInt("Fluid", "Durability"), 3);
+}
+
+TEST_F(SettingsLoad, RefreshAutopilotReadsTheSection) {
+    settings.awake();
+    Json& autopilot = (*settings.settingsObj)["sections"]["Autopilot"];
+    autopilot["Enabled"]["current"] = true;
+    autopilot["Fingers"]["current"] = {{"name", "3"}, {"value", "3"}};  // a text value reads as its number
+    autopilot["Speed"]["current"] = 0.75;
+    settings.refreshAutopilot();
+    EXPECT_TRUE(settings.autopilot.enabled);
+    EXPECT_EQ(settings.autopilot.fingers, 3);
+    EXPECT_FLOAT_EQ(settings.autopilot.speed, 0.75f);
+}
+
+struct FpsCase {
+    const char* name;
+    const char* fpsValue;  // JSON text of "Others" / "FPS" "current" "value"; nullptr removes the parameter
+    int expected;
+};
+
+class SettingsSave : public SettingsFixture, public ::testing::WithParamInterface<FpsCase> {};
+
+TEST_P(SettingsSave, AppliesTheFrameRateOnEverySave) {
+    settings.awake();
+    Json& others = (*settings.settingsObj)["sections"]["Others"];
+    if (GetParam().fpsValue) others["FPS"]["current"]["value"] = Json::parse(GetParam().fpsValue);
+    else others.erase("FPS");
+    for (int round = 0; round < 2; ++round) {
+        host->setTargetFrameRate(60);
+        settings.saveSettings();
+        EXPECT_EQ(host->targetFrameRate(), GetParam().expected);
+    }
+    EXPECT_EQ(stored(), *settings.settingsObj);  // stored before anything else
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsSave,
+                         ::testing::Values(FpsCase{"Number", "120", 120}, FpsCase{"Text", "\"30\"", 30},
+                                           FpsCase{"Missing", nullptr, 0}, FpsCase{"Same", "60", 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+class SettingsSaveEdge : public SettingsFixture {};
+
+TEST_F(SettingsSaveEdge, BeforeLoadingNothingIsStored) {
+    settings.saveSettings();
+    EXPECT_FALSE(store->hasKey("settings"));
+}
+
+TEST_F(SettingsSaveEdge, InvalidUtf8TextIsStoredReplacedNotThrown) {
+    settings.awake();
+    (*settings.settingsObj)["sections"]["Others"]["Name"]["current"] = std::string("bad \xff text");
+    EXPECT_NO_THROW(settings.saveSettings());
+    EXPECT_NE(store->getString("settings").find("bad "), std::string::npos);
+}
+}  // namespace
