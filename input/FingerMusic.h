@@ -1,0 +1,32 @@
+// The finger-driven music rules, kept apart from NavierStokesSim so they can be called and tested
+// on their own: NavierStokesSim's adjustSoundsPerFinger and adjustSounds delegate here, and its
+// tap bursts call playBassHit(). It works on references to the scene's voices, the per-finger
+// speeds and the tune timer, which all stay owned by their callers. Main thread only.
+#pragma once
+#include <map>
+
+#include "input/MusicPatches.h"
+#include "platform/sys/Vector2.h"
+
+class FingerMusic {
+public:
+    FingerMusic(const MusicPatches::Voices& voices, std::map<int, float>& velocityPerFinger, float& timeBetweenTunes2);
+
+    // One finger not over the interface, given by its index, current position and movement since
+    // the previous step (pixels): its position moves the automation of the voice it owns (index 0
+    // or -1: main, 1 or -2: second), its scaled speed raises or lowers the volumes, and a move
+    // after 5 s generates a new tune. `scaling` is the touch facility's scaling factor, `screen`
+    // the screen size in pixels, `smoothDeltaTime` the engine's smoothed frame time (s).
+    void adjustSoundsPerFinger(int index, Vector2 position, Vector2 movement, float scaling, Vector2 screen,
+                               float smoothDeltaTime);
+    // Once per fixed step with the number of active fingers: fewer than two clear the second line;
+    // none also clears the tune and holds the timer at 5 s.
+    void adjustSounds(int count);
+    // The burst's bass hit: note 28 for one second at full volume.
+    void playBassHit();
+
+private:
+    const MusicPatches::Voices& voices;
+    std::map<int, float>& velocityPerFinger;
+    float& timeBetweenTunes2;  // seconds since the last tune change
+};

@@ -1,0 +1,62 @@
+// The SDL device through SDL's real audio path: the disk driver writes what the engine renders
+// to a file; an unknown driver leaves the app silent with one log line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "input/MusicPatches.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthController.h"
+#include "platform/sys/Log.h"
+
+TEST(AudioDevice, DiskDriverWritesTheRenderedSound) {
+    const auto file = std::filesystem::temp_directory_path() / ("vortelle-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    AudioEngine engine(22050);  // the device's granted rate must replace this
+    SynthController voice(engine, MusicPatches::wavesVoice());
+    AudioSource out(engine, voice);
+    std::atomic<int> tapped{0};
+    engine.setCaptureTap([&](const float*, int frames, int, int) { tapped += frames; });
+    {
+        AudioDevice device(engine);
+        ASSERT_TRUE(device.isOpen());
+        EXPECT_EQ(engine.sampleRate(), device.sampleRate());
+        EXPECT_EQ(device.channels(), 2);
+        voice.noteOn(48, 1, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    engine.clearCaptureTap();
+    EXPECT_GT(tapped.load(), 0);
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples((std::filesystem::file_size(file)) / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    std::filesystem::remove(file);
+    ASSERT_GT(samples.size(), 2000u);
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_LE(peak, 1.f);
+}
+
+TEST(AudioDevice, NoDeviceLogsOneLineAndStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Log::Capture log;
+    AudioEngine engine;
+    {
+        AudioDevice device(engine);
+        EXPECT_FALSE(device.isOpen());
+        EXPECT_EQ(device.sampleRate(), 0);
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("No audio device, running silent"));
+    EXPECT_EQ(engine.sampleRate(), 48000);
+}
