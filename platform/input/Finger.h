@@ -1,6 +1,8 @@
 // One tracked or made-up touch: the record the touch facility keeps per finger and that the
 // autopilot and the tap bursts make for themselves. Positions are in window pixels in the touch
-// facility's coordinates.
+// facility's coordinates: origin at the BOTTOM LEFT, y upwards (the convention of the engine the
+// app was designed on), so window pixel (x, y) from the top left is (x, H - y) here.
+// Main thread only.
 #pragma once
 #include "platform/sys/Vector2.h"
 
@@ -12,6 +14,11 @@ struct Finger {
     Vector2 startPosition;     // where it went down
     Vector2 previousPosition;  // at the previous fixed step
     Vector2 currentPosition;   // now
+    bool up = false;           // lifted since the previous fixed step: listed this once more
 
     Vector2 movement() const { return currentPosition - previousPosition; }
+    // The movement in reference pixels: times the facility's scaling factor (200 dpi / screen dpi).
+    Vector2 scaledMovement() const;
+    // True when its current position lies over a visible interactive control or panel.
+    bool isOverInterface() const;
 };

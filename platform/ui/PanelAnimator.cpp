@@ -5,17 +5,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 
-void PanelAnimator::awake() {
-    if (!gameObject().activeSelf()) {
-        current = State::Hidden;
-        progress = 0;
-    }
-}
-
 void PanelAnimator::show() {
-    gameObject().setActive(true);
-    if (current == State::Shown) return;
-    current = State::Showing;
+    if (!gameObject().activeSelf()) {
+        // Off screen, whatever we thought: fade in from nothing.
+        progress = 0;
+        current = State::Showing;
+        gameObject().setActive(true);
+        return;
+    }
+    if (current == State::Hiding) current = State::Showing;  // turn round where it is
 }
 
 void PanelAnimator::hide() {

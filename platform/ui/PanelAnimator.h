@@ -18,7 +18,6 @@ public:
     State state() const;
     float visibility() const;  // 0 (invisible) .. 1 (fully shown)
 
-    void awake() override;
     void update() override;
     std::unique_ptr<Component> clone() const override { return std::make_unique<PanelAnimator>(*this); }
 

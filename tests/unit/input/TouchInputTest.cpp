@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "platform/engine/Host.h"
+#include "platform/engine/ManualClock.h"
+#include "platform/gpu/Screen.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DisplayMetrics.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+// A 1000 x 2000 screen of unknown density (scaling factor 1) and a hand-driven clock.
+struct TouchFixture : ::testing::Test {
+    TouchInput touch;
+    double now = 0;
+    std::vector<Finger> taps;
+
+    void SetUp() override {
+        Screen::setOverride(1000, 2000);
+        DisplayMetrics::setOverride(0);
+        touch.setTimeSource([this] { return now; });
+        touch.onTap = [this](const Finger& f) { taps.push_back(f); };
+    }
+    void TearDown() override {
+        Screen::clearOverride();
+        DisplayMetrics::clearOverride();
+        SDL_SetModState(KMOD_NONE);
+    }
+    void send(TouchInput::Phase phase, int id, Vector2 at) { touch.handleEvent(TouchInput::scriptedTouch(phase, id, at)); }
+    // A press of `hold` seconds at one point, then `gap` seconds of pause.
+    void tapAt(Vector2 at, double hold = 0.05, double gap = 0.1) {
+        send(TouchInput::Phase::Down, 0, at);
+        now += hold;
+        send(TouchInput::Phase::Up, 0, at);
+        now += gap;
+    }
+    static SDL_Event mouse(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+};
+
+TEST_F(TouchFixture, FingersAdvancePerFixedStepInBottomLeftCoordinates) {
+    send(TouchInput::Phase::Down, 0, {100, 1900});  // near the bottom left of the window
+    now = 0.02;
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 1u);
+    Finger f = touch.fingers()[0];
+    EXPECT_EQ(f.index, 0);
+    EXPECT_EQ(f.startPosition, Vector2(100, 100));
+    EXPECT_EQ(f.movement(), Vector2(0, 0));
+
+    // Two moves between steps: the step sees the whole way from its previous position.
+    send(TouchInput::Phase::Move, 0, {150, 1850});
+    send(TouchInput::Phase::Move, 0, {200, 1800});
+    now = 0.04;
+    touch.fixedStep();
+    f = touch.fingers()[0];
+    EXPECT_EQ(f.previousPosition, Vector2(100, 100));
+    EXPECT_EQ(f.currentPosition, Vector2(200, 200));
+    EXPECT_FLOAT_EQ(f.age, 0.04f);
+    touch.fixedStep();
+    EXPECT_EQ(touch.fingers()[0].movement(), Vector2(0, 0));  // no move, no movement
+
+    // A lifted finger is listed once more with its last movement, then dropped.
+    send(TouchInput::Phase::Up, 0, {260, 1800});
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 1u);
+    EXPECT_TRUE(touch.fingers()[0].up);
+    EXPECT_EQ(touch.fingers()[0].movement(), Vector2(60, 0));
+    touch.fixedStep();
+    EXPECT_TRUE(touch.fingers().empty());
+    EXPECT_EQ(TouchInput::toWindowPixel(TouchInput::fromWindowPixel({3, 4})), Vector2(3, 4));
+}
+
+TEST_F(TouchFixture, TouchesTakeTheLowestFreeIndex) {
+    send(TouchInput::Phase::Down, 5, {10, 10});  // scripted id 5 keeps index 5
+    SDL_Event real{};
+    real.type = SDL_FINGERDOWN;
+    real.tfinger.touchId = 1;
+    real.tfinger.fingerId = 777;
+    real.tfinger.x = 0.5f;
+    real.tfinger.y = 0.5f;
+    touch.handleEvent(real);
+    real.tfinger.fingerId = 778;
+    touch.handleEvent(real);
+    touch.fixedStep();
+    std::vector<int> indices;
+    for (const Finger& f : touch.fingers()) indices.push_back(f.index);
+    EXPECT_EQ(indices, (std::vector<int>{5, 0, 1}));
+    EXPECT_EQ(touch.fingers()[1].currentPosition, Vector2(500, 1000));
+    EXPECT_EQ(touch.downCount(), 3);
+}
+
+TEST_F(TouchFixture, TapsCountUpWithinThresholdAndDistance) {
+    for (int i = 0; i < 4; ++i) tapAt({500, 500});
+    ASSERT_EQ(taps.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(taps[size_t(i)].tapCount, i + 1);
+    EXPECT_EQ(taps[0].currentPosition, Vector2(500, 1500));
+
+    struct Case { const char* what; double hold, gap; Vector2 second; int count; };
+    for (const Case& c : {Case{"a pause longer than the threshold starts anew", 0.05, 0.25, {500, 500}, 1},
+                          Case{"a second tap far away starts anew", 0.05, 0.1, {700, 500}, 1},
+                          Case{"a second tap a little off continues", 0.05, 0.1, {520, 510}, 2}}) {
+        taps.clear();
+        now += 1;
+        tapAt({500, 500}, c.hold, c.gap);
+        tapAt(c.second, c.hold, c.gap);
+        ASSERT_EQ(taps.size(), 2u) << c.what;
+        EXPECT_EQ(taps[1].tapCount, c.count) << c.what;
+    }
+}
+
+TEST_F(TouchFixture, LongPressesAndDragsAreNoTaps) {
+    tapAt({500, 500}, 0.3);
+    send(TouchInput::Phase::Down, 0, {500, 500});
+    send(TouchInput::Phase::Move, 0, {600, 500});
+    send(TouchInput::Phase::Up, 0, {600, 500});
+    EXPECT_TRUE(taps.empty());
+    // On a dense screen the same 30 pixels are a smaller step: 200 / 400 dpi halves distances.
+    DisplayMetrics::setOverride(400);
+    EXPECT_FLOAT_EQ(TouchInput::scalingFactor(), 0.5f);
+    send(TouchInput::Phase::Down, 0, {500, 500});
+    send(TouchInput::Phase::Up, 0, {560, 500});
+    EXPECT_EQ(taps.size(), 1u);
+    DisplayMetrics::setOverride(100);
+    EXPECT_FLOAT_EQ(TouchInput::scalingFactor(), 2.0f);
+}
+
+TEST_F(TouchFixture, MouseIsFingerMinusOneAndRightButtonOrCtrlMakeMinusTwo) {
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 300, 400));
+    touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 120, 220));
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 2u);
+    EXPECT_EQ(touch.fingers()[0].index, -1);
+    EXPECT_EQ(touch.fingers()[1].index, -2);
+    EXPECT_EQ(touch.fingers()[0].currentPosition, Vector2(120, 1780));
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220));
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 120, 220));
+    touch.fixedStep();
+    touch.fixedStep();
+    EXPECT_TRUE(touch.fingers().empty());
+
+    // Ctrl + left: -2 mirrors -1 about the centre and follows it.
+    SDL_SetModState(KMOD_LCTRL);
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+    touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 200, 300));
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 2u);
+    EXPECT_EQ(touch.fingers()[1].index, -2);
+    EXPECT_EQ(touch.fingers()[1].currentPosition, Vector2(800, 300));  // window (800, 1700)
+    EXPECT_EQ(touch.fingers()[1].movement(), Vector2(-100, 100));
+
+    // SDL's mouse copies of real touches are ignored: the finger events carry them.
+    SDL_Event copy = mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5);
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(touch.handleEvent(copy));
+}
+
+TEST_F(TouchFixture, FingersKnowWhetherTheyAreOverTheInterface) {
+    ManualClock clock;
+    Host host{clock};
+    Scene& scene = host.addScene("Main");
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>().scaleFactor = 1;
+    GameObject& button = scene.createObject("MenuBtn", &canvas);
+    auto& t = button.addComponent<RectTransform>();
+    t.position = {900, 1900};
+    t.size = {100, 100};
+    button.addComponent<Button>();
+    scene.activate();
+
+    send(TouchInput::Phase::Down, 0, {950, 1950});
+    send(TouchInput::Phase::Down, 1, {500, 1000});
+    touch.fixedStep();
+    EXPECT_TRUE(touch.fingers()[0].isOverInterface());
+    EXPECT_FALSE(touch.fingers()[1].isOverInterface());
+}
+
+TEST_F(TouchFixture, AScriptedTapIsADownAndUpAtOnePoint) {
+    for (const SDL_Event& e : TouchInput::scriptedTap({250, 500})) touch.handleEvent(e);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].tapCount, 1);
+    EXPECT_EQ(taps[0].index, 0);
+    EXPECT_EQ(taps[0].currentPosition, Vector2(250, 1500));
+    touch.fixedStep();
+    EXPECT_EQ(touch.fingers().size(), 1u);  // the tap's finger is listed once, lifted
+}
+
+}  // namespace
