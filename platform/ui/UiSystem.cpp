@@ -254,6 +254,9 @@ void UiSystem::draw() {
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The GL3 backend asks for desktop-only state (the polygon mode) on every draw; on GL ES that
+    // raises invalid-enum. Clear it so the error checks of the code after us stay meaningful.
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 bool UiSystem::isOverInterface(Vector2 windowPixel) {

@@ -1,0 +1,175 @@
+// Draws a small interface through Dear ImGui on a real GL ES context (SDL's offscreen driver on
+// Mesa) and drives it with SDL events, as the app does.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
+
+#include "platform/engine/Host.h"
+#include "platform/engine/ManualClock.h"
+#include "platform/gpu/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace {
+
+struct UiDrawFixture : ::testing::Test {
+    static inline Window* window = nullptr;
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.width = 400;
+        options.height = 800;
+        options.headless = true;
+        window = new Window(options);
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
+    ManualClock clock;
+    Host host{clock};
+    Scene& scene = host.addScene("Main");
+    GameObject& canvas = scene.createObject("Canvas");
+    UiSystem ui;
+
+    void SetUp() override {
+        canvas.addComponent<Canvas>().scaleFactor = 1;
+        scene.activate();
+        host.setFixedFrameDelta(1.0 / 60);
+        host.render = [this] {
+            glViewport(0, 0, 400, 800);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui.draw();
+        };
+        ASSERT_TRUE(ui.init(window->sdlWindow(), window->glContext()));
+    }
+    GameObject& make(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
+        GameObject& o = scene.createObject(name, parent ? parent : &canvas);
+        auto& t = o.addComponent<RectTransform>();
+        t.position = position;
+        t.size = size;
+        return o;
+    }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ui.handleEvent(e);
+    }
+    // RGBA at a window pixel (top-left origin).
+    std::array<int, 3> pixel(int x, int y) {
+        auto pixels = window->readPixels();
+        size_t i = (size_t(y) * 400 + size_t(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+TEST_F(UiDrawFixture, DrawsPanelsAndTextAndClicksButtons) {
+    make("Menu", nullptr, {0, 400}, {400, 400}).addComponent<Panel>().color = Color(0.2f, 0.2f, 0.8f, 1);
+    GameObject& ok = make("Ok", nullptr, {100, 100}, {200, 60});
+    int clicks = 0;
+    ok.addComponent<Button>().onClick = [&] { ++clicks; };
+    GameObject& caption = make("Caption", &ok, {0, 0}, {200, 60});
+    auto& label = caption.addComponent<Label>();
+    label.text = "Load";
+    label.align = Label::Align::Center;
+
+    host.runFrame();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    auto panel = pixel(200, 600);
+    EXPECT_GT(panel[2], 150);
+    EXPECT_EQ(pixel(200, 300), (std::array<int, 3>{0, 0, 0}));
+    // Text pixels: something bright inside the caption's rectangle.
+    auto frame = window->readPixels();
+    int bright = 0;
+    for (int y = 100; y < 160; ++y)
+        for (int x = 100; x < 300; ++x) bright += frame[(size_t(y) * 400 + size_t(x)) * 4] > 200;
+    EXPECT_GT(bright, 20);
+
+    // A press and release within one frame still clicks; a press that starts elsewhere does not.
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 130);
+    mouse(SDL_MOUSEBUTTONUP, 200, 130);
+    for (int i = 0; i < 3; ++i) host.runFrame();
+    EXPECT_EQ(clicks, 1);
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    host.runFrame();
+    mouse(SDL_MOUSEMOTION, 200, 130);
+    host.runFrame();
+    mouse(SDL_MOUSEBUTTONUP, 200, 130);
+    host.runFrame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiDrawFixture, SliderFollowsTheFingerAndTheEventReportsIt) {
+    GameObject& row = make("Slider", nullptr, {50, 50}, {300, 48});
+    auto& slider = row.addComponent<Slider>();
+    std::vector<float> seen;
+    slider.onValueChanged = [&](float v) { seen.push_back(v); };
+    host.runFrame();
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.touchId = 1;
+    down.tfinger.x = 60 / 400.0f;
+    down.tfinger.y = 74 / 800.0f;
+    EXPECT_TRUE(ui.handleEvent(down));  // over the slider: the interface's
+    host.runFrame();
+    SDL_Event move = down;
+    move.type = SDL_FINGERMOTION;
+    move.tfinger.x = 0.9f;
+    EXPECT_TRUE(ui.handleEvent(move));
+    host.runFrame();
+    SDL_Event up = move;
+    up.type = SDL_FINGERUP;
+    ui.handleEvent(up);
+    host.runFrame();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(slider.value(), 0.9f);
+    EXPECT_FLOAT_EQ(seen.back(), slider.value());
+
+    down.tfinger.x = 0.5f;
+    down.tfinger.y = 0.5f;
+    EXPECT_FALSE(ui.handleEvent(down));  // the fluid's
+}
+
+TEST_F(UiDrawFixture, DraggingAScrollViewScrollsWithoutClicking) {
+    GameObject& view = make("ScrollView", nullptr, {0, 0}, {400, 400});
+    auto& scroll = view.addComponent<ScrollView>();
+    GameObject& content = make("Content", &view, {0, 0}, {0, 0});
+    content.getComponent<RectTransform>()->anchorMax = {1, 0};
+    content.addComponent<VerticalLayout>();
+    int clicks = 0;
+    for (int i = 0; i < 30; ++i)
+        make("Row", &content, {0, 0}, {0, 48}).addComponent<Button>().onClick = [&] { ++clicks; };
+    host.runFrame();
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 300);
+    host.runFrame();
+    for (int y = 280; y >= 100; y -= 20) {
+        mouse(SDL_MOUSEMOTION, 200, y);
+        host.runFrame();
+    }
+    mouse(SDL_MOUSEBUTTONUP, 200, 100);
+    host.runFrame();
+    float released = scroll.offset();
+    EXPECT_GT(released, 150);
+    for (int i = 0; i < 10; ++i) host.runFrame();
+    EXPECT_GT(scroll.offset(), released);  // it glides on
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
