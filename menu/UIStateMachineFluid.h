@@ -1,8 +1,163 @@
-// Placeholder until the settings menu lands: the member the settings component calls.
+// The settings menu (component on the object "Canvas"): builds the scrollable list of rows from the
+// settings document, writes every control change back and saves it, applies the changes that act
+// on other components, keeps the named presets, fits the panel to the screen and asks once for a
+// rating. The rows are copies of hidden templates (MenuSceneFactory makes them) and are owned by
+// the scene under `contentWrapper`; the document stays the only truth. Main thread only.
+//
+// Members are defined by topic: rows (UIStateMachineFluid.cpp), change handlers
+// (UIStateMachineFluidHandlers.cpp), presets (UIStateMachineFluidPresets.cpp), start-up, fitting,
+// rating and links (UIStateMachineFluidStartup.cpp), effects on other components
+// (UIStateMachineFluidEffects.cpp).
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Component.h"
+#include "platform/gpu/Texture.h"
+#include "platform/sys/Color.h"
+#include "platform/sys/Vector2.h"
+#include "platform/ui/ScreenNotifier.h"
+
+class Button;
+class Dropdown;
+class GameObject;
+class NavierStokesSettings;
+class NavierStokesSim;
+class Slider;
+class Toggle;
+class TouchAutoPilot;
 
 class UIStateMachineFluid : public Component {
 public:
-    void createMenuItems() {}  // rebuilds the menu rows from the settings document
+    using Json = nlohmann::ordered_json;
+
+    // --- Scene wiring (MenuSceneFactory sets all of these) ------------------------------------
+    NavierStokesSettings* Settings = nullptr;
+    GameObject* sliderObj = nullptr;          // row templates, hidden outside a rebuild
+    GameObject* headingObj = nullptr;
+    GameObject* checkObj = nullptr;
+    GameObject* dropdownObj = nullptr;
+    GameObject* imageSelectionObj = nullptr;
+    GameObject* colorSelectionObj = nullptr;
+    GameObject* inputObj = nullptr;
+    GameObject* btnObj = nullptr;
+    GameObject* contactObj = nullptr;
+    std::vector<std::unique_ptr<Texture>> gradientImages;  // "Color" / "Gradient" pictures, filled at start
+    std::vector<std::unique_ptr<Texture>> textureImages;   // "Color" / "Pos. based gradient" pictures
+    GameObject* contentWrapper = nullptr;     // holds every row, stacked by its VerticalLayout
+    std::vector<GameObject*> guiObjectsOnSide;  // kept clear of the screen's left inset
+    GameObject* screenshotButton = nullptr;
+    GameObject* recordButton = nullptr;
+    static std::int64_t startDate;            // first start, seconds since the epoch (local time)
+    static std::int64_t today;                // moment of the last day count, seconds since the epoch
+    GameObject* feedback = nullptr;           // the rating panel (carries a PanelAnimator)
+    GameObject* menuWindow = nullptr;         // the menu panel; its first child is the visible window
+    GameObject* scrollView = nullptr;         // holds contentWrapper
+    Vector2 prevGUIPos;                       // local position of the last side object, units (no depth here)
+
+    // Where the simulation, the autopilot and the gallery pick live; found by name when unset.
+    GameObject* mainCamera = nullptr;
+    static constexpr const char* mainCameraName = "Main Camera";
+    // Starts the gallery pick ("Load image"); unset: the button does nothing.
+    std::function<void()> pickImageFromGallery;
+
+    // --- Lifecycle ----------------------------------------------------------------------------
+    void start() override;
+    void onDestroy() override;
+
+    // --- Building the rows --------------------------------------------------------------------
+    // Throws the rows away and builds them again from the document. Before start() (the merge's
+    // rebuild while the document loads) the request waits for start(), which builds anyway.
+    void createMenuItems();
+    void createSection(const Json* section, GameObject& sectionGO, const std::string& sectionName);
+    void createHeadline(const std::string& name, GameObject* sectionGO);
+    void createContact();
+    bool showItem(const Json* section, const Json* param) const;
+
+    void createParameterSectionSlider(Json& param, GameObject& sectionGO, const std::string& paramName, const std::string& sectionName);
+    void createParameterSectionCheckbox(Json& param, GameObject& sectionGO, const std::string& paramName, const std::string& sectionName);
+    void createParameterSectionDropdown(Json& param, GameObject& sectionGO, const std::string& paramName, const std::string& sectionName);
+    void createParameterSectionImageSelection(Json& param, GameObject& sectionGO, const std::string& paramName, const std::string& sectionName);
+    void createParameterSectionColorSelection(Json& param, GameObject& sectionGO, const std::string& paramName, const std::string& sectionName);
+    void createButtonSection(GameObject& sectionGO, const std::string& paramName, const std::string& sectionName, const std::string& btnName);
+
+    // --- Presets ------------------------------------------------------------------------------
+    void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
+    void createPresetInput(GameObject& sectionGO);
+    void savePreset(const std::string& presetName);
+    // "current" / "value" of a list parameter from the entry named `name` (the last match wins).
+    static void setValue(Json& param, const std::string& name, bool isPreset);
+
+    // --- Helpers ------------------------------------------------------------------------------
+    static float translateRange(float oldMin, float oldMax, float newMin, float newMax, float oldValue);
+    // The slider row's value text: two decimals, halves to even, no trailing zeros (0.125 -> "0.12").
+    static std::string displayRounding(float value);
+    // An option's text: a string name as it is, any other name as its JSON text without quotes.
+    static std::string optionText(const Json& name);
+
+    // --- Start-up, fitting, rating, links -----------------------------------------------------
+    void ResolutionChanged(Vector2 resolution);
+    static std::string GetDaysPassed();
+    void openAppstore();
+    void sendMail();
+    void openFacebook();
+    static constexpr const char* appstoreLink = "https://vortelle.app/rate";
+    static constexpr const char* mailLink = "mailto:hello@vortelle.app";
+    static constexpr const char* socialLink = "https://vortelle.app/social";
+
+    bool built() const { return hasStarted; }
+
+private:
+    // Row plumbing.
+    GameObject& copyRow(GameObject& rowTemplate);
+    GameObject* parameterRow(GameObject& rowTemplate, const Json* param, GameObject& sectionGO,
+                             const std::string& paramName, const std::string& sectionName);
+    void setTemplatesActive(bool active);
+    Json* document() const;
+    Json* sectionNode(const std::string& sectionName) const;
+    Json* paramNode(const std::string& sectionName, const std::string& paramName) const;
+    static std::string rowParamName(const GameObject& row);
+    static std::string rowSectionName(const GameObject& row);
+    int imageSelection(const std::string& paramName, size_t imageCount) const;
+    void save();
+
+    // Change handlers; each finds its parameter again from the control's row.
+    void sliderValueChanged(Slider& slider);
+    void toggleValueChanged(Toggle& toggle);
+    void dropdownValueChanged(Dropdown& dropdown);
+    void buttonValueChanged(Button& button);
+    void gradientChanged(int index, const std::string& paramName);
+    void colorChanged(Color color, GameObject& colorChooser);
+    void presetChosen(const std::string& name);
+    void loadPreset();
+
+    // Effects on other components, applied from the handlers and at start-up.
+    NavierStokesSim* simulation() const;
+    TouchAutoPilot* autopilot() const;
+    void applySliderEffects(const std::string& paramName, const std::string& sectionName);
+    void applyToggleEffects(const std::string& paramName, const std::string& sectionName, bool on);
+    void applyDropdownEffects(const std::string& paramName);
+    void applyButtonEffects(const std::string& caption);
+    void setWavesOnly(bool mute) const;
+    void setMusicEnabled(bool on) const;
+    void initializeAutopilotFingers();
+
+    // Start-up steps.
+    void loadImages();
+    void loadImageList(const char* paramName, const std::string& prefix, std::vector<std::unique_ptr<Texture>>& into);
+    void applyStartupSwitches();
+    void runRatingPrompt();
+    void SetStartDate();
+    float canvasScale() const;
+
+    bool hasStarted = false;
+    bool buildRequested = false;  // a build asked for before start()
+    std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
+    ScreenNotifier::Subscription resolutionSubscription;
 };
