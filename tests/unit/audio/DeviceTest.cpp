@@ -13,7 +13,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
+#include "input/SequenceGenerator.h"
 #include "platform/audio/SynthController.h"
+#include "platform/engine/Scene.h"
 #include "platform/sys/Log.h"
 
 TEST(AudioDevice, DiskDriverWritesTheRenderedSound) {
@@ -21,8 +23,8 @@ TEST(AudioDevice, DiskDriverWritesTheRenderedSound) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     AudioEngine engine(22050);  // the device's granted rate must replace this
-    SynthController voice(engine, MusicPatches::wavesVoice());
-    AudioSource out(engine, voice);
+    Scene scene("music");
+    MusicPatches::Voices v = MusicPatches::build(scene, engine);
     std::atomic<int> tapped{0};
     engine.setCaptureTap([&](const float*, int frames, int, int) { tapped += frames; });
     {
@@ -30,8 +32,15 @@ TEST(AudioDevice, DiskDriverWritesTheRenderedSound) {
         ASSERT_TRUE(device.isOpen());
         EXPECT_EQ(engine.sampleRate(), device.sampleRate());
         EXPECT_EQ(device.channels(), 2);
-        voice.noteOn(48, 1, 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The main thread keeps editing while the audio thread plays, as fingers would.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+            v.sequenceGenerator->Generate();
+            v.sequencerWavesAudio->setVolume((i % 10) / 10.f);
+            v.mainSequencer->setAutomation(0, (i % 7) / 7.f);
+            v.sequencerBaseExp->noteOn(28, 1, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     engine.clearCaptureTap();
     EXPECT_GT(tapped.load(), 0);
