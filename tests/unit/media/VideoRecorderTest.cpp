@@ -35,15 +35,17 @@ std::vector<std::uint8_t> gradient(int width, int height, int index, RowOrder or
     return rgba;
 }
 
-// Interleaved stereo sine of `seconds`, pushed the way the audio callback does, in small buffers.
-void pushTone(AudioFeed& feed, int rate, double seconds) {
+// Interleaved stereo sine of `seconds`, pushed the way the audio callback does, in small buffers;
+// the first buffer is stamped `start` on the recording clock.
+void pushTone(VideoRecorder& recorder, int rate, double seconds, double start = 0) {
+    recorder.attachAudio(rate, 2);
     std::vector<float> buffer(512 * 2);
     const long total = std::lround(seconds * rate);
     for (long done = 0; done < total; done += 512) {
         const int frames = static_cast<int>(std::min<long>(512, total - done));
         for (int i = 0; i < frames; ++i)
             buffer[2 * i] = buffer[2 * i + 1] = 0.5f * std::sin(2 * M_PI * 440.0 * double(done + i) / rate);
-        feed.push(buffer.data(), frames);
+        recorder.pushAudio(buffer.data(), frames, start + double(done) / rate);
     }
 }
 
@@ -88,14 +90,10 @@ std::vector<double> stamps(double from, double to, double step) {
 TEST(VideoRecorder, RecordsPictureAndSoundAsH264AndAac) {
     TempFolder folder;
     RecordingFormat format = RecordingFormat::forScreen(1080, 2340, false, 44100);
-    RecordingClock clock;
     VideoRecorder recorder(format, folder.path / "take.mp4");
     ASSERT_FALSE(recorder.failed()) << recorder.error();
-    {
-        AudioFeed sound(recorder, clock, 44100, 2);
-        pushTone(sound, 44100, 2.0);
-        pushFrames(recorder, stamps(0, 2, 1.0 / 30));
-    }
+    pushTone(recorder, 44100, 2.0);
+    pushFrames(recorder, stamps(0, 2, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
     ASSERT_TRUE(result.success) << result.error;
 
@@ -158,20 +156,37 @@ TEST(VideoRecorder, PlacesPicturesOnTheFrameGridByStamp) {
     }
 }
 
+// Sound that starts at 0.5 s and lasts 1.5 s ends at 2 s: the picture, filmed for 1 s, is
+// extended to meet it.
 TEST(VideoRecorder, LongerSoundExtendsThePictureAndStartsOnTheSameTimeline) {
     TempFolder folder;
-    RecordingClock clock;
     VideoRecorder recorder(small(), folder.path / "sound.mp4");
-    {
-        AudioFeed sound(recorder, clock, 48000, 2);
-        pushTone(sound, 48000, 2.0);
-        pushFrames(recorder, stamps(0, 1, 1.0 / 30));
-    }
+    pushTone(recorder, 48000, 1.5, 0.5);
+    pushFrames(recorder, stamps(0, 1, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
     ASSERT_TRUE(result.success) << result.error;
     Mp4Probe probe = Mp4Probe::read(result.path);
     EXPECT_EQ(probe.videoFrames, 60);
     EXPECT_NEAR(probe.seconds, 2.0, 0.1);
+}
+
+// The feed stamps the mixer's buffers with the recording clock as they come.
+TEST(VideoRecorder, AudioFeedDeliversTheMixersSound) {
+    TempFolder folder;
+    VideoRecorder recorder(small(), folder.path / "feed.mp4");
+    RecordingClock clock;
+    {
+        AudioFeed feed(recorder, clock, 22050, 1);
+        std::vector<float> buffer(441, 0.25f);
+        for (int i = 0; i < 100; ++i) feed.push(buffer.data(), 441);  // 2 s of mono
+    }
+    pushFrames(recorder, stamps(0, 0.5, 1.0 / 30));
+    RecordingResult result = waitFor(recorder);
+    ASSERT_TRUE(result.success) << result.error;
+    Mp4Probe probe = Mp4Probe::read(result.path);
+    EXPECT_EQ(probe.channels, 2);        // mono is spread over both channels
+    EXPECT_EQ(probe.sampleRate, 48000);  // resampled to the recording's rate
+    EXPECT_GE(probe.seconds, 1.95);      // the sound sets the length
 }
 
 TEST(VideoRecorder, KeyframeEveryThreeSeconds) {
