@@ -140,6 +140,7 @@ StepSequencer* addSequencer(GameObject& object, AudioEngine& engine, SynthContro
 
 MusicPatches::Voices MusicPatches::build(Scene& scene, AudioEngine& engine) {
     Voices v;
+    engine.setEcho(3 * 60.f / (tempo * 4), 0.38f, 0.45f);  // repeats on the dotted eighth, in time with the tune
     const Voice main = addVoice(scene, engine, "SequencerMeldoy", mainVoice(), 0.5f);
     const Voice second = addVoice(scene, engine, "SequencerSecond", secondVoice(), 0.5f);
     const Voice waves = addVoice(scene, engine, "SequencerWaves", wavesVoice(), 0.6f);

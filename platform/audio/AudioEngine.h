@@ -1,7 +1,8 @@
 // The mixer and synthesizer host: it owns every instrument, sequencer track and source channel,
 // the listener volume, the echo bus and the limiter, and renders interleaved float blocks — for the
 // SDL device (AudioDevice) or, without any device, for tests and benchmarks that call render().
-// The app makes one engine, then the device; AudioEngine::current() is the one components use.
+// The app makes one engine, then the device, then the scenes, and tears them down in reverse;
+// AudioEngine::current() is the one components use.
 //
 // Thread rules (as in SDL_audio.h, stated where the thread crosses):
 //  - render() runs on the audio thread (or a test's thread), one call at a time. It takes the
