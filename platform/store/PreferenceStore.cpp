@@ -127,7 +127,9 @@ bool PreferenceStore::writeFile(const std::map<std::string, Value>& snapshot) {
         if (auto* text = std::get_if<std::string>(&value)) document[key] = *text;
         else document[key] = std::get<std::int64_t>(value);
     }
-    std::string text = document.dump();
+    // Replace invalid UTF-8 rather than throw: an exception here would end the writer thread, and
+    // with it the app.
+    std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     auto temporary = dir / "prefs.json.tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
