@@ -2,26 +2,94 @@
 
 #include <GLES3/gl3.h>
 
+#include "app/MainSceneBuilder.h"
 #include "platform/engine/Host.h"
-#include "settings/NavierStokesSettings.h"
+#include "platform/gpu/DisplayPlane.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PanelAnimator.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/LoadScene.h"
+#include "shell/RandomMessage.h"
+#include "shell/SceneLoad.h"
+#include "simulation/NavierStokesSim.h"
 
 namespace {
-constexpr const char* mainSceneName = "Main";
+const char* loadingMessages[] = {"Warming up the fluid ...", "Mixing the colours ...", "Tuning the sequencers ...",
+                                 "Stirring gently ...", "Almost there ..."};
+
+Label& addLabel(Scene& scene, GameObject& parent, const std::string& name, const std::string& text, float y, float size) {
+    GameObject& object = scene.createObject(name, &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.position = {0, y};
+    rect.size = {0, size * 1.6f};
+    auto& label = object.addComponent<Label>();
+    label.text = text;
+    label.fontSize = size;
+    label.align = Label::Align::Center;
+    return label;
 }
 
-void SceneBuilder::buildLoadingScene(Host& host) {
+Routine buildOverFrames(Host& host, std::shared_ptr<SceneLoad> load, SceneServices services) {
+    Scene& scene = host.addScene(SceneBuilder::mainSceneName);
+    MainSceneBuilder::buildFluid(scene);
+    load->progress = 0.25f;
+    co_await NextFrame{};
+    MainSceneBuilder::buildInterface(scene);
+    load->progress = 0.5f;
+    co_await NextFrame{};
+    MainSceneBuilder::buildSound(scene, services.audio);
+    MainSceneBuilder::buildHelpers(scene, services);
+    load->progress = 0.75f;
+    co_await NextFrame{};
+    scene.activate();
+    load->progress = 1;
+    load->isDone = true;
+}
+}  // namespace
+
+void SceneBuilder::buildLoadingScene(Host& host, SceneServices services) {
     Scene& loading = host.addScene("Loading");
     loading.createObject("Cam");
     loading.createObject("BlackBackground");
+    GameObject& loaderObject = loading.createObject("SceneLoader");
+    auto& loader = loaderObject.addComponent<LoadScene>();
+    buildLoadingPanel(loading, loaderObject);
+    loader.loadNextScene = [&host, &loaderObject, services] { return loadMainScene(host, loaderObject, services); };
+    loader.throwOpeningBursts = [&host] {
+        if (GameObject* camera = host.find("Main Camera"))
+            if (auto* sim = camera->getComponent<NavierStokesSim>()) sim->initialSplat(false);
+    };
     loading.activate();
-    buildMainScene(host);
 }
 
-void SceneBuilder::buildMainScene(Host& host) {
-    Scene& scene = host.addScene(mainSceneName);
-    GameObject& camera = scene.createObject("Main Camera");
-    camera.addComponent<NavierStokesSettings>();
-    scene.activate();
+void SceneBuilder::buildLoadingPanel(Scene& scene, GameObject& loaderObject) {
+    GameObject& canvas = scene.createObject("LoadingCanvas");
+    canvas.addComponent<RectTransform>().stretch();
+    canvas.addComponent<Canvas>().sortOrder = 10;
+    GameObject& info = scene.createObject("LoadingInfo", &canvas);
+    auto& rect = info.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.pivot = {0.5f, 0.5f};
+    rect.size = {300, 130};
+    info.addComponent<Panel>();
+    info.addComponent<PanelAnimator>();
+    addLabel(scene, info, "Title", "Vortelle", 18, 30);
+    GameObject& messages = scene.createObject("Messages", &info);
+    messages.addComponent<RectTransform>().stretch();
+    for (size_t i = 0; i < std::size(loadingMessages); ++i)
+        addLabel(scene, messages, "Message" + std::to_string(i), loadingMessages[i], 78, 16).gameObject().setActive(false);
+    info.addComponent<RandomMessage>().messages = &messages;
+    loaderObject.getComponent<LoadScene>()->loadingInfo = &info;
+}
+
+std::shared_ptr<SceneLoad> SceneBuilder::loadMainScene(Host& host, GameObject& loader, SceneServices services) {
+    auto load = std::make_shared<SceneLoad>();
+    loader.getComponent<LoadScene>()->startRoutine(buildOverFrames(host, load, std::move(services)));
+    return load;
 }
 
 bool SceneBuilder::mainSceneStarted(const Host& host) {
@@ -32,6 +100,12 @@ bool SceneBuilder::mainSceneStarted(const Host& host) {
 void SceneBuilder::render(Host& host, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    GameObject* plane = mainSceneStarted(host) ? host.find("Plane") : nullptr;
+    auto* display = plane ? plane->getComponent<DisplayPlane>() : nullptr;
+    if (display && plane->activeInHierarchy()) {
+        display->draw(width, height);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }

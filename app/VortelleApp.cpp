@@ -3,14 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/SceneBuilder.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/gpu/Window.h"
+#include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
+#include "platform/ui/UiSystem.h"
 
 #include <stb_image_write.h>
 
@@ -26,17 +31,22 @@ std::filesystem::path defaultDataDir() {
 VortelleApp::VortelleApp(HostOptions hostOptions) : options(std::move(hostOptions)) {}
 
 VortelleApp::~VortelleApp() {
-    host.reset();  // components go before the services they use
+    audioDevice.reset();  // the audio thread stops before anything it reads goes
+    host.reset();         // components go before the services they use
+    touch.reset();
+    ui.reset();
+    AudioEngine::setCurrent(nullptr);
+    audio.reset();
     window.reset();
     store.reset();
     SDL_Quit();
 }
 
-int VortelleApp::run() {
+bool VortelleApp::openServices() {
     if (options.seed) Random::seed(*options.seed);
-    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir));
+    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir()
+                                                                      : std::filesystem::path(options.dataDir));
     PreferenceStore::setInstance(store.get());
-
     try {
         WindowOptions windowOptions;
         windowOptions.width = options.width.value_or(0);
@@ -46,19 +56,60 @@ int VortelleApp::run() {
         window = std::make_unique<Window>(windowOptions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vortelle: %s\n", error.what());
-        return 1;
+        return false;
     }
+    ui = std::make_unique<UiSystem>();
+    ui->init(window->sdlWindow(), window->glContext());
+    touch = std::make_unique<TouchInput>();
+    audio = std::make_unique<AudioEngine>();
+    AudioEngine::setCurrent(audio.get());
+    // Headless runs stay silent unless a driver is asked for (tests use SDL's disk driver).
+    if (!options.headless || std::getenv("SDL_AUDIODRIVER")) audioDevice = std::make_unique<AudioDevice>(*audio);
+    return true;
+}
+
+int VortelleApp::run() {
+    SceneServices services;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        auto events = ScriptPlayer::load(options.scriptFile, error);
+        if (!events) {
+            std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+            return 2;
+        }
+        services.script = std::move(*events);
+    }
+    if (!openServices()) return 1;
 
     host = std::make_unique<Host>(clock);
     host->setFixedFrameDelta(options.fixedDt);
     host->pollEvents = [this] { return pollEvents(); };
     host->render = [this] { render(); };
     host->present = [this] { present(); };
-    SceneBuilder::buildLoadingScene(*host);
+    touch->connect(*host);
+
+    scriptActions.dispatchEvent = [this](const SDL_Event& event) { dispatch(event); };
+    scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
+    scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
+    scriptActions.quitApp = [this] { host->quit(); };
+    services.audio = audio.get();
+    services.scriptActions = &scriptActions;
+    SceneBuilder::buildLoadingScene(*host, std::move(services));
 
     host->run();
     store->flush();
-    if (!options.screenshotFile.empty() && !writeScreenshot()) return 1;
+    if (GameObject* script = host->find("Script"))
+        if (auto* player = script->getComponent<ScriptPlayer>(); player && !player->failure().empty()) {
+            std::fprintf(stderr, "vortelle: %s\n", player->failure().c_str());
+            return 2;
+        }
+    if (!options.screenshotFile.empty()) {
+        if (lastFrame.empty()) {
+            std::fprintf(stderr, "vortelle: no frame was displayed, so no screenshot was written\n");
+            return 1;
+        }
+        if (!writePng(options.screenshotFile, lastFrame)) return 1;
+    }
     return 0;
 }
 
@@ -67,37 +118,56 @@ bool VortelleApp::pollEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) window->toggleFullscreen();
+        dispatch(event);
     }
     if (options.frames && SceneBuilder::mainSceneStarted(*host) && mainSceneFrames >= *options.frames) return false;
     return true;
 }
 
+void VortelleApp::dispatch(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        const char* name = SDL_GetKeyName(event.key.keysym.sym);
+        if (!(ui && ui->handleEvent(event))) pressKey(name ? name : "");
+        return;
+    }
+    if (ui && ui->handleEvent(event)) return;
+    if (touch) touch->handleEvent(event);
+}
+
+void VortelleApp::pressKey(const std::string& name) {
+    if (name == "F11") window->toggleFullscreen();
+}
+
 void VortelleApp::render() {
     SceneBuilder::render(*host, window->width(), window->height());
+    if (ui) ui->draw();
 }
 
 void VortelleApp::present() {
-    if (SceneBuilder::mainSceneStarted(*host)) ++mainSceneFrames;
-    if (!options.screenshotFile.empty()) lastFrame = window->readPixels();
+    bool started = SceneBuilder::mainSceneStarted(*host);
+    if (started) ++mainSceneFrames;
+    bool last = host->quitting() || (options.frames && mainSceneFrames >= *options.frames);
+    if (!pendingScreenshots.empty() || (!options.screenshotFile.empty() && (last || !options.frames))) {
+        auto pixels = window->readPixels();
+        for (const auto& path : pendingScreenshots) writePng(path, pixels);
+        pendingScreenshots.clear();
+        if (!options.screenshotFile.empty()) lastFrame = std::move(pixels);
+    }
     window->swap();
 }
 
-bool VortelleApp::writeScreenshot() {
+bool VortelleApp::writePng(const std::string& path, const std::vector<unsigned char>& rgba) const {
     int w = window->width(), h = window->height();
-    if (lastFrame.size() != static_cast<size_t>(w) * h * 4) {
-        std::fprintf(stderr, "vortelle: no frame was displayed, so no screenshot was written\n");
-        return false;
-    }
+    if (rgba.size() != static_cast<size_t>(w) * h * 4) return false;
     // The window is opaque: write RGB so the picture has no alpha channel.
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0, j = 0; i < lastFrame.size(); i += 4, j += 3) {
-        rgb[j] = lastFrame[i];
-        rgb[j + 1] = lastFrame[i + 1];
-        rgb[j + 2] = lastFrame[i + 2];
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
     }
-    if (!stbi_write_png(options.screenshotFile.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        std::fprintf(stderr, "vortelle: could not write %s\n", options.screenshotFile.c_str());
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        std::fprintf(stderr, "vortelle: could not write %s\n", path.c_str());
         return false;
     }
     return true;

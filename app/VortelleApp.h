@@ -1,15 +1,23 @@
-// The desktop app: opens the preference store, the window and its GL context, builds the scenes and
-// runs the host loop until the window closes, --frames is reached or a script quits. Owns every
-// platform service for the life of the process.
+// The desktop app: opens the preference store, the window and its GL context, the interface, the
+// touch facility and the sound, builds the scenes and runs the host loop until the window closes,
+// --frames is reached or a script quits. Owns every platform service for the life of the process.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/AppScriptActions.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/HostOptions.h"
 
 class PreferenceStore;
 class Window;
+class UiSystem;
+class TouchInput;
+class AudioEngine;
+class AudioDevice;
+union SDL_Event;
 
 class VortelleApp {
 public:
@@ -18,16 +26,27 @@ public:
     int run();  // the process exit code
 
 private:
+    bool openServices();
     bool pollEvents();
+    void dispatch(const SDL_Event& event);
+    void pressKey(const std::string& name);
     void render();
     void present();
-    bool writeScreenshot();
+    bool writePng(const std::string& path, const std::vector<unsigned char>& rgba) const;
 
     HostOptions options;
     SystemClock clock;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<Window> window;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<TouchInput> touch;
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<AudioDevice> audioDevice;
     std::unique_ptr<Host> host;
-    std::vector<unsigned char> lastFrame;  // the last displayed frame, kept for --screenshot
+    AppScriptActions scriptActions;
+    std::string scriptFailure;
+    std::vector<std::string> pendingScreenshots;  // written from the frame about to be shown
+    std::vector<unsigned char> lastFrame;         // the last displayed frame, kept for --screenshot
     long long mainSceneFrames = 0;
+    bool quitRequested = false;
 };

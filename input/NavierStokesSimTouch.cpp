@@ -1,21 +1,89 @@
-// NavierStokesSim's fixed step and tap bursts: how fingers reach the fluid, and handing `result`
-// to the display plane.
+// NavierStokesSim's fixed step and taps: how fingers reach the fluid and the music, the tap bursts,
+// the menu button's auto-hide, and handing `result` to the display plane.
+#include "input/FingerMusic.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
 #include "platform/gpu/Screen.h"
+#include "platform/input/TouchInput.h"
 #include "platform/sys/Random.h"
+#include "platform/ui/PanelAnimator.h"
+#include "platform/ui/UiSystem.h"
+#include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
 
+namespace {
+bool overInterface(const Finger& finger) {
+    return UiSystem::isOverInterface(TouchInput::toWindowPixel(finger.currentPosition));
+}
+}  // namespace
+
 void NavierStokesSim::fixedUpdate() {
-    // Finger splats and the menu button's auto-hide come with the touch handling.
-    if (!Host::exists()) return;
+    float step = Host::current().time().fixedDeltaTime;
+    timeBetweenBigExplosions += step;
+    timeBetweenTunes2 += step;
+
+    static const std::vector<Finger> none;
+    TouchInput* touch = TouchInput::current();
+    const std::vector<Finger>& fingers = touch ? touch->fingers() : none;
+    bool fingerOverInterface = false;
+    for (const Finger& listed : fingers) {
+        if (overInterface(listed)) {
+            fingerOverInterface = true;
+            continue;
+        }
+        Finger finger = listed;  // the facility's list stays as it is
+        adjustSoundsPerFinger(finger);
+        Splat(finger, "default");
+    }
+    int count = static_cast<int>(fingers.size());
+    adjustSounds(count);
+
+    if (!Settings || !Settings->getBool("Others", "Tap menu")) {
+        if (count == 0) {
+            invoke("showMenuNoInput", 1.25f, [this] { showMenuNoInput(); });
+        } else if (!fingerOverInterface) {
+            cancelInvoke("showMenuNoInput");
+            hideMenu();
+        }
+    }
+
     if (GameObject* plane = Host::current().find("Plane"))
         if (auto* shown = plane->getComponent<DisplayPlane>()) shown->material().setTexture("_MainTex", result.get());
 }
 
-void NavierStokesSim::hideMenu() {
-    if (menuButton) menuButton->setActive(false);
+void NavierStokesSim::tap(const Finger& tapped) {
+    Finger finger = tapped;
+    if (finger.tapCount != 3) {
+        Splat(finger, "splash");
+    } else if (timeBetweenBigExplosions > 0.75f) {
+        timeBetweenBigExplosions = 0;
+        initialSplat(true);
+    }
+    if (finger.tapCount == 2 && Settings && Settings->getBool("Others", "Tap menu") && menuButton) {
+        auto* animator = menuButton->getComponent<PanelAnimator>();
+        if (animator && animator->isShown()) {
+            hideMenu();
+        } else {
+            if (animator) animator->show();
+            else menuButton->setActive(true);
+            cancelInvoke("hideMenu");
+            invoke("hideMenu", 2.5f, [this] { hideMenu(); });
+        }
+    }
+}
+
+void NavierStokesSim::initialSplat(bool playsound) {
+    for (int i = 1; i <= 10; ++i) {
+        Finger finger{};
+        finger.index = i;
+        finger.currentPosition = {static_cast<float>(Random::range(0, Screen::width())),
+                                  static_cast<float>(Random::range(0, Screen::height()))};
+        finger.previousPosition = finger.currentPosition + getRandomSplatVector();
+        finger.pressure = 1;
+        int range = Random::range(7, 12);  // 7 .. 11
+        startRoutine(Splash(range, finger, playsound));
+    }
 }
 
 Vector2 NavierStokesSim::getRandomSplatVector() {
@@ -24,10 +92,48 @@ Vector2 NavierStokesSim::getRandomSplatVector() {
 }
 
 Routine NavierStokesSim::Splash(int range, Finger finger, bool sound) {
-    // The bass note of a burst is played by the music once it lands; `sound` is kept for it.
+    if (sound && fingerMusic) fingerMusic->playBassHit();
     for (int i = 0; i < range; ++i) {
         velocitySplash(finger);
         densitySplash(finger);
         if (i % 3 == 0) co_await EndOfFrame{};
     }
+}
+
+void NavierStokesSim::hideMenu() {
+    if (menuButton) menuButton->setActive(false);
+}
+
+void NavierStokesSim::showMenuNoInput() {
+    if (menuButton) menuButton->setActive(true);
+}
+
+void NavierStokesSim::showMenuBtnIfNotTapMenu() {
+    if (Settings && Settings->getBool("Others", "Tap menu")) hideMenu();
+    else showMenuNoInput();
+}
+
+void NavierStokesSim::setMusic(const MusicPatches::Voices& voices) {
+    musicVoices = voices;
+    mainSequencer = voices.mainSequencer;
+    secondSequencer = voices.secondSequencer;
+    sequencerWaves = voices.sequencerWaves;
+    sequencerBaseExp = voices.sequencerBaseExp;
+    mainSequencerAudio = voices.mainSequencerAudio;
+    secondSequencerAudio = voices.secondSequencerAudio;
+    sequencerWavesAudio = voices.sequencerWavesAudio;
+    sequencerBaseExpAudio = voices.sequencerBaseExpAudio;
+    sequenceGenerator = voices.sequenceGenerator;
+    fingerMusic = std::make_unique<FingerMusic>(musicVoices, velocityPerFinger, timeBetweenTunes2);
+}
+
+void NavierStokesSim::adjustSoundsPerFinger(const Finger& finger) {
+    if (!fingerMusic) return;
+    fingerMusic->adjustSoundsPerFinger(finger.index, finger.currentPosition, finger.movement(), TouchInput::scalingFactor(),
+                                       {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                                       Host::current().time().smoothDeltaTime);
+}
+
+void NavierStokesSim::adjustSounds(int count) {
+    if (fingerMusic) fingerMusic->adjustSounds(count);
 }

@@ -1,6 +1,8 @@
 // The frame driver, render targets, shader parameters and rebuild of NavierStokesSim.
 #include "simulation/NavierStokesSim.h"
 
+#include "input/FingerMusic.h"  // complete type for the owned music rules
+
 #include <cmath>
 #include <fstream>
 #include <iterator>

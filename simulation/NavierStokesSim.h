@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "input/MusicPatches.h"
 #include "platform/engine/Component.h"
 #include "platform/gpu/Material.h"
 #include "platform/gpu/RenderTarget.h"
@@ -27,9 +28,10 @@
 
 class GameObject;
 class NavierStokesSettings;
-class StepSequencer;
+class SynthController;
 class AudioSource;
 class SequenceGenerator;
+class FingerMusic;
 
 class NavierStokesSim : public Component {
 public:
@@ -67,10 +69,10 @@ public:
         passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
     float widthBefore = 0;                     // screen width in pixels at the last rebuild
     float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
-    StepSequencer* mainSequencer = nullptr;
-    StepSequencer* secondSequencer = nullptr;
-    StepSequencer* sequencerWaves = nullptr;
-    StepSequencer* sequencerBaseExp = nullptr;
+    SynthController* mainSequencer = nullptr;
+    SynthController* secondSequencer = nullptr;
+    SynthController* sequencerWaves = nullptr;
+    SynthController* sequencerBaseExp = nullptr;
     AudioSource* mainSequencerAudio = nullptr;
     AudioSource* secondSequencerAudio = nullptr;
     AudioSource* sequencerWavesAudio = nullptr;
@@ -124,7 +126,16 @@ public:
     Color getSplashColor(const Finger& finger);
 
     // --- Touch and music (input/) ----------------------------------------------------------
+    void tap(const Finger& finger);        // the touch facility's tap notification
+    void initialSplat(bool playsound);     // ten bursts at random places
     void hideMenu();
+    void showMenuNoInput();
+    void showMenuBtnIfNotTapMenu();
+    void adjustSoundsPerFinger(const Finger& finger);
+    void adjustSounds(int count);
+    // Wires the scene's voices (the sequencer and audio fields above) and the music rules.
+    void setMusic(const MusicPatches::Voices& voices);
+    MusicPatches::Voices musicVoices;  // what the scene's sound was built with
     Vector2 getRandomSplatVector();  // pixels, up to a tenth of the screen on each axis
     // The tap burst: `range` velocity and dye splats, three per frame end after the first.
     Routine Splash(int range, Finger finger, bool sound);
@@ -145,6 +156,7 @@ private:
     void loadBackground();
     static Vector4 texelSize(int width, int height);
 
+    std::unique_ptr<FingerMusic> fingerMusic;  // null: no sound in this scene
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
     std::unique_ptr<Texture> background;      // the picture bound to "_background"
     std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture

@@ -1,0 +1,50 @@
+#include "app/MainSceneBuilder.h"
+
+#include "input/MusicPatches.h"
+#include "input/TouchAutoPilot.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/Host.h"
+#include "platform/gpu/DisplayPlane.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "settings/NavierStokesSettings.h"
+#include "shell/ScreenLayout.h"
+#include "shell/hideAndroid.h"
+#include "simulation/BuiltinGradients.h"
+#include "simulation/NavierStokesSim.h"
+
+void MainSceneBuilder::buildFluid(Scene& scene) {
+    auto& settings = scene.createObject("Settings").addComponent<NavierStokesSettings>();
+    GameObject& camera = scene.createObject("Main Camera");
+    auto& sim = camera.addComponent<NavierStokesSim>();
+    sim.Settings = &settings;
+    sim.myGradients = BuiltinGradients::all();
+    settings.sim = &sim;
+    camera.addComponent<TouchAutoPilot>();
+    scene.createObject("Plane").addComponent<DisplayPlane>();
+    if (TouchInput* touch = TouchInput::current())
+        touch->onTap = [&sim](const Finger& finger) { sim.tap(finger); };
+}
+
+void MainSceneBuilder::buildInterface(Scene& scene) {
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<RectTransform>().stretch();
+    canvas.addComponent<Canvas>();
+}
+
+void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {
+    if (!audio) return;
+    auto voices = MusicPatches::build(scene, *audio);
+    GameObject* camera = scene.find("Main Camera");
+    auto* sim = camera ? camera->getComponent<NavierStokesSim>() : nullptr;
+    if (sim) sim->setMusic(voices);
+}
+
+void MainSceneBuilder::buildHelpers(Scene& scene, const SceneServices& services) {
+    scene.createObject("ParamSelectorIphoneX").setActive(true);
+    scene.createObject("Layout").addComponent<ScreenLayout>();
+    scene.createObject("AndroidShareHint").addComponent<hideAndroid>();
+    if (!services.script.empty() && services.scriptActions)
+        scene.createObject("Script").addComponent<ScriptPlayer>(services.script, *services.scriptActions);
+}
