@@ -6,7 +6,8 @@
 #include "platform/ui/UiSystem.h"
 
 Image::Image(const Image& other)
-    : UiControl(other), color(other.color), rounding(other.rounding), borrowed(other.borrowed),
+    : UiControl(other), color(other.color), rounding(other.rounding), flipVertically(other.flipVertically),
+      borrowed(other.borrowed),
       uploadPending(!other.pixels.empty()), pictureWidth(other.pictureWidth),
       pictureHeight(other.pictureHeight), pixels(other.pixels) {}
 
@@ -56,5 +57,6 @@ void Image::draw(const UiDrawContext& context) {
         return;
     }
     list->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), UiStyle::min(context.rect),
-                          UiStyle::max(context.rect), ImVec2(0, 0), ImVec2(1, 1), UiStyle::u32(color), radius);
+                          UiStyle::max(context.rect), ImVec2(0, flipVertically ? 1.0f : 0.0f),
+                          ImVec2(1, flipVertically ? 0.0f : 1.0f), UiStyle::u32(color), radius);
 }

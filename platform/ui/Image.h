@@ -13,10 +13,12 @@ class Image : public UiControl {
 public:
     Image() = default;
     Image(const Image& other);  // a copy shares a borrowed texture and re-uploads its own picture
+    Image& operator=(const Image&) = delete;
     ~Image() override;
 
     Color color{1, 1, 1, 1};
     float rounding = 0;  // units
+    bool flipVertically = false;  // GL render targets keep their bottom row first
 
     // A texture owned by someone else; 0 shows the swatch.
     void setTexture(unsigned glTexture);
