@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "platform/media/FfmpegError.h"
 
@@ -66,7 +68,9 @@ void Mp4Writer::openVideo() {
     video->bit_rate = format.videoBitRate;
     video->gop_size = format.keyframeInterval * format.frameRate;
     video->keyint_min = video->gop_size;
-    video->thread_count = 0;
+    // A few threads keep up with 30 fps; x264's default of one per core (plus look-ahead) holds
+    // hundreds of megabytes of pictures on a big machine for no gain.
+    video->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     // Fast enough for real time on a few cores; keyframes exactly every interval (no scene cuts).
     av_opt_set(video->priv_data, "preset", "veryfast", 0);
     av_opt_set(video->priv_data, "x264-params", "scenecut=0", 0);
@@ -105,6 +109,8 @@ void Mp4Writer::encode(AVCodecContext* codec, AVStream* stream, const AVFrame* f
         int result = avcodec_receive_packet(codec, packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         FfmpegError::check(result, "encoding");
+        // Each picture lasts one frame; without it the file's last picture gets no time.
+        if (codec == video && packet->duration <= 0) packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         FfmpegError::check(av_interleaved_write_frame(container, packet), "writing " + file.string());

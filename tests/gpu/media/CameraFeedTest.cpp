@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "ColorTarget.h"
 #include "gpu/GpuTestContext.h"
 #include "unit/media/Mp4Probe.h"
 #include "unit/media/TempFolder.h"
@@ -14,35 +15,18 @@
 
 namespace {
 
-// A colour render target with its framebuffer, as the app renders the view into.
-struct Target {
-    GLuint texture = 0, framebuffer = 0;
-    int width, height;
-    Target(int width, int height, GLenum internal, GLenum format, GLenum type) : width(width), height(height) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    }
-    ~Target() {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-    }
-    // White in the upper half of the picture (GL's higher rows), black below.
-    void drawUpperHalfWhite() {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, height / 2, width, height - height / 2);
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-    }
-};
+// White in the upper half of the picture (GL's higher rows), black below.
+void drawUpperHalfWhite(const ColorTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, target.height / 2, target.width, target.height - target.height / 2);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
 
 RecordingFormat small() {
     RecordingFormat format;
@@ -52,10 +36,10 @@ RecordingFormat small() {
 }
 
 // Renders and captures about 60 times a second for `seconds` of real time.
-void film(CameraFeed& feed, Target& target, double seconds) {
+void film(CameraFeed& feed, const ColorTarget& target, double seconds) {
     RecordingClock wall;
     while (wall.seconds() < seconds) {
-        target.drawUpperHalfWhite();
+        drawUpperHalfWhite(target);
         feed.capture(target.framebuffer, target.width, target.height);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -72,7 +56,7 @@ protected:
 TEST_F(CameraFeedTest, ReadsBackTheTargetUprightAtThirtyFramesASecond) {
     RecordingClock clock;
     VideoRecorder recorder(small(), folder.path / "camera.mp4");
-    Target target(96, 160, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    ColorTarget target(96, 160);
     std::int64_t read = 0;
     {
         CameraFeed feed(recorder, clock);
@@ -97,7 +81,7 @@ TEST_F(CameraFeedTest, ReadsBackTheTargetUprightAtThirtyFramesASecond) {
 TEST_F(CameraFeedTest, ScalesAnotherSizeToTheRecording) {
     RecordingClock clock;
     VideoRecorder recorder(small(), folder.path / "scaled.mp4");
-    Target target(48, 80, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    ColorTarget target(48, 80);
     {
         CameraFeed feed(recorder, clock);
         film(feed, target, 0.3);
@@ -113,11 +97,11 @@ TEST_F(CameraFeedTest, ScalesAnotherSizeToTheRecording) {
 TEST_F(CameraFeedTest, LeavesTheAppsBindingsAsTheyWere) {
     RecordingClock clock;
     VideoRecorder recorder(small(), folder.path / "bindings.mp4");
-    Target filmed(96, 160, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE), other(8, 8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    ColorTarget filmed(96, 160), other(8, 8);
     GLuint appBuffer = 0;
     glGenBuffers(1, &appBuffer);
     CameraFeed feed(recorder, clock);
-    filmed.drawUpperHalfWhite();
+    drawUpperHalfWhite(filmed);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, appBuffer);
     feed.capture(filmed.framebuffer, 96, 160);
@@ -133,7 +117,7 @@ TEST_F(CameraFeedTest, LeavesTheAppsBindingsAsTheyWere) {
 TEST_F(CameraFeedTest, RefusesAFloatTargetWithOneLogLine) {
     RecordingClock clock;
     VideoRecorder recorder(small(), folder.path / "float.mp4");
-    Target target(96, 160, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+    ColorTarget target(96, 160, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
     Log::Capture log;
     {
         CameraFeed feed(recorder, clock);
