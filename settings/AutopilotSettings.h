@@ -1,6 +1,6 @@
 // The values of the "Autopilot" section as refreshAutopilot reads them: whether the made-up
 // fingers run, how many there are and how fast they glide. Filled by NavierStokesSettings at the
-// end of loading and when a preset is loaded; the TouchAutoPilot takes them from there.
+// end of loading and when a preset is loaded, and handed to the TouchAutoPilot on "Main Camera".
 #pragma once
 
 struct AutopilotSettings {

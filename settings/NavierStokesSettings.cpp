@@ -1,5 +1,6 @@
 #include "settings/NavierStokesSettings.h"
 
+#include "input/TouchAutoPilot.h"
 #include "platform/engine/Host.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
@@ -67,8 +68,14 @@ void NavierStokesSettings::refreshAutopilot() {
     autopilot.enabled = getBool("Autopilot", "Enabled");
     autopilot.fingers = listValueInt("Autopilot", "Fingers");
     autopilot.speed = getFloat("Autopilot", "Speed");
-    // The TouchAutoPilot on the main camera's object is switched and re-initialised from these
-    // values once it exists (enabled flag, initialize(fingers), speed).
+    // The autopilot sits beside the simulation on the main camera's object; without one (unit
+    // tests, a scene without fluid) only the values above are kept.
+    GameObject* camera = Host::exists() ? Host::current().find("Main Camera") : nullptr;
+    TouchAutoPilot* pilot = camera ? camera->getComponent<TouchAutoPilot>() : nullptr;
+    if (!pilot) return;
+    pilot->enabled = autopilot.enabled;
+    pilot->initialize(autopilot.fingers);
+    pilot->speed = autopilot.speed;
 }
 
 // --- Reading ----------------------------------------------------------------------------------

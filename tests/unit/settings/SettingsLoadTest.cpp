@@ -1,5 +1,6 @@
 #include "tests/unit/settings/SettingsFixture.h"
 
+#include "input/TouchAutoPilot.h"
 #include "settings/JsonReader.h"
 #include "settings/SettingsDocument.h"
 
@@ -99,8 +100,11 @@ TEST_F(SettingsLoad, AccessorsReadTheDefaultDocument) {
     EXPECT_EQ(settings.getInt("Fluid", "Durability"), 3);
 }
 
-TEST_F(SettingsLoad, RefreshAutopilotReadsTheSection) {
+TEST_F(SettingsLoad, RefreshAutopilotConfiguresTheAutopilot) {
+    auto& pilot = scene->createObject("Main Camera").addComponent<TouchAutoPilot>();
     settings.awake();
+    EXPECT_FALSE(pilot.enabled);  // the default document leaves it off
+    EXPECT_EQ(pilot.fingers.size(), 2u);
     Json& autopilot = (*settings.settingsObj)["sections"]["Autopilot"];
     autopilot["Enabled"]["current"] = true;
     autopilot["Fingers"]["current"] = {{"name", "3"}, {"value", "3"}};  // a text value reads as its number
@@ -109,6 +113,13 @@ TEST_F(SettingsLoad, RefreshAutopilotReadsTheSection) {
     EXPECT_TRUE(settings.autopilot.enabled);
     EXPECT_EQ(settings.autopilot.fingers, 3);
     EXPECT_FLOAT_EQ(settings.autopilot.speed, 0.75f);
+    EXPECT_TRUE(pilot.enabled);
+    EXPECT_EQ(pilot.fingers.size(), 3u);
+    EXPECT_FLOAT_EQ(pilot.speed, 0.75f);
+
+    autopilot["Fingers"]["current"]["value"] = "many";  // no whole number: no fingers
+    settings.refreshAutopilot();
+    EXPECT_TRUE(pilot.fingers.empty());
 }
 
 struct FpsCase {
