@@ -80,7 +80,12 @@ void ScriptPlayer::dispatch(const Event& event) {
         auto phase = b["touch"] == "down" ? ScriptActions::TouchPhase::Down
                      : b["touch"] == "move" ? ScriptActions::TouchPhase::Move
                                             : ScriptActions::TouchPhase::Up;
-        actions.touch(b["id"].get<int>(), phase, b.value("x", 0.0f), b.value("y", 0.0f));
+        int id = b["id"].get<int>();
+        // A lift without a position lifts where the finger last was.
+        Vector2 last = lastTouch.count(id) ? lastTouch[id] : Vector2{};
+        Vector2 at{b.value("x", last.x), b.value("y", last.y)};
+        lastTouch[id] = at;
+        actions.touch(id, phase, at.x, at.y);
     } else if (b.contains("tap")) {
         actions.tap(b["tap"][0].get<float>(), b["tap"][1].get<float>());
     } else if (b.contains("key")) {

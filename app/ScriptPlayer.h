@@ -3,6 +3,7 @@
 // the run before it starts. Events are dispatched from update(), in file order, once their time has
 // come. A failure names the line and ends the app with exit code 2.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "app/ScriptActions.h"
 #include "platform/engine/Component.h"
+#include "platform/sys/Vector2.h"
 
 class ScriptPlayer : public Component {
 public:
@@ -41,4 +43,5 @@ private:
     size_t next = 0;
     double startTime = 0;
     std::string failureText;
+    std::map<int, Vector2> lastTouch;  // per scripted finger id, window pixels
 };

@@ -120,7 +120,9 @@ bool VortelleApp::pollEvents() {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         dispatch(event);
     }
-    if (options.frames && SceneBuilder::mainSceneStarted(*host) && mainSceneFrames >= *options.frames) return false;
+    // Frames count from the first one in which the main scene's components run.
+    mainSceneLive = SceneBuilder::mainSceneStarted(*host);
+    if (options.frames && mainSceneLive && mainSceneFrames >= *options.frames) return false;
     return true;
 }
 
@@ -144,8 +146,7 @@ void VortelleApp::render() {
 }
 
 void VortelleApp::present() {
-    bool started = SceneBuilder::mainSceneStarted(*host);
-    if (started) ++mainSceneFrames;
+    if (mainSceneLive) ++mainSceneFrames;
     bool last = host->quitting() || (options.frames && mainSceneFrames >= *options.frames);
     if (!pendingScreenshots.empty() || (!options.screenshotFile.empty() && (last || !options.frames))) {
         auto pixels = window->readPixels();

@@ -47,6 +47,7 @@ private:
     std::string scriptFailure;
     std::vector<std::string> pendingScreenshots;  // written from the frame about to be shown
     std::vector<unsigned char> lastFrame;         // the last displayed frame, kept for --screenshot
-    long long mainSceneFrames = 0;
+    long long mainSceneFrames = 0;  // frames rendered with the main scene running
+    bool mainSceneLive = false;
     bool quitRequested = false;
 };

@@ -52,6 +52,7 @@ TEST(ScriptPlayer, DispatchesEventsInOrderOnceTheirEngineTimeHasCome) {
     host.runFrame();
     host.runFrame();  // 0.10 after start
     EXPECT_EQ(actions.calls.size(), 4u);
+    EXPECT_EQ(actions.calls[2], "touch 0 2 600,1100") << "a lift without a position lifts where the finger was";
     EXPECT_EQ(actions.calls[3], "tap 540");
     for (int i = 0; i < 6; ++i) host.runFrame();
     EXPECT_EQ(actions.calls.back(), "quit");

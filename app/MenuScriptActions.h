@@ -1,0 +1,15 @@
+// The script player's `menu` events: finds the settings menu on the object "Canvas" of the
+// running host and acts on the row named by section key and label through the row's own control
+// (MenuRowDriver). The app assigns act() to AppScriptActions::actOnMenu. Main thread only.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class Host;
+
+class MenuScriptActions {
+public:
+    // False when there is no menu, no such row, or the value does not fit the row's control.
+    static bool act(Host& host, const std::string& section, const std::string& label, const nlohmann::json& value);
+};

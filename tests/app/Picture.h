@@ -1,0 +1,43 @@
+// A PNG read back for app tests (stb_image), with the pixel comparisons the tests make.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <stb_image.h>
+
+struct Picture {
+    int width = 0, height = 0, channels = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, top row first
+
+    static Picture load(const std::filesystem::path& path) {
+        Picture p;
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 3);
+        if (!data) return p;
+        p.channels = n;
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+        return p;
+    }
+    bool valid() const { return width > 0 && height > 0; }
+    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    int brightness(int x, int y) const { auto* p = at(x, y); return p[0] + p[1] + p[2]; }
+
+    // Largest channel difference at a pixel.
+    static int difference(const Picture& a, const Picture& b, int x, int y) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+        return d;
+    }
+    // Pixels that differ by more than `threshold`, among those where `where(x, y)` holds.
+    static long changed(const Picture& a, const Picture& b, int threshold, const std::function<bool(int, int)>& where) {
+        long count = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (where(x, y) && difference(a, b, x, y) > threshold) ++count;
+        return count;
+    }
+};

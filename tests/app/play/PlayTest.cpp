@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "../AppRunner.h"
+#include "../Picture.h"
+
+namespace {
+const std::vector<std::string> headless{"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--seed", "11"};
+
+std::vector<std::string> withScript(const AppSandbox& box, const std::string& name, const std::string& script,
+                                    const std::string& shot) {
+    box.writeText(name, script);
+    auto args = headless;
+    args.insert(args.end(), {"--script", box.path(name).string(), "--screenshot", box.path(shot).string()});
+    return args;
+}
+
+// A swipe from (40, 400) to (220, 160) in window pixels, before the opening bursts arrive.
+std::string swipeScript(bool withSwipe) {
+    std::string s;
+    if (withSwipe) {
+        s += "{\"t\": 0.0, \"touch\": \"down\", \"id\": 0, \"x\": 40, \"y\": 400}\n";
+        for (int i = 1; i <= 6; ++i)
+            s += "{\"t\": " + std::to_string(i * 0.02) + ", \"touch\": \"move\", \"id\": 0, \"x\": " +
+                 std::to_string(40 + i * 30) + ", \"y\": " + std::to_string(400 - i * 40) + "}\n";
+        s += "{\"t\": 0.14, \"touch\": \"up\", \"id\": 0}\n";
+    }
+    s += "{\"t\": 0.2, \"quit\": true}\n";
+    return s;
+}
+
+double distanceToSwipe(int x, int y) {
+    // The segment from (40, 400) to (220, 160).
+    double ax = 40, ay = 400, bx = 220, by = 160;
+    double t = std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) * (bx - ax) + (by - ay) * (by - ay)), 0.0, 1.0);
+    return std::hypot(x - (ax + t * (bx - ax)), y - (ay + t * (by - ay)));
+}
+}  // namespace
+
+TEST(Play, ASwipeLeavesDyeAlongItsPathAndNowhereElse) {
+    AppSandbox box;
+    auto with = box.run(withScript(box, "swipe.jsonl", swipeScript(true), "with.png"));
+    auto without = box.run(withScript(box, "still.jsonl", swipeScript(false), "without.png"));
+    ASSERT_EQ(with.exitCode, 0) << with.output;
+    ASSERT_EQ(without.exitCode, 0) << without.output;
+    auto a = Picture::load(box.path("with.png")), b = Picture::load(box.path("without.png"));
+    ASSERT_TRUE(a.valid() && b.valid());
+    EXPECT_EQ(a.width, 270);
+    EXPECT_EQ(a.height, 585);
+    long near = Picture::changed(a, b, 24, [](int x, int y) { return distanceToSwipe(x, y) < 40; });
+    long far = Picture::changed(a, b, 24, [](int x, int y) { return distanceToSwipe(x, y) > 90; });
+    EXPECT_GT(near, 2000) << "dye along the path";
+    EXPECT_EQ(far, 0) << "nothing changes far from the path";
+    // Along the path, every stretch got dye.
+    for (double t : {0.2, 0.5, 0.8}) {
+        int x = static_cast<int>(40 + t * 180), y = static_cast<int>(400 - t * 240);
+        long around = Picture::changed(a, b, 24, [&](int px, int py) { return std::hypot(px - x, py - y) < 25; });
+        EXPECT_GT(around, 50) << "at " << t;
+    }
+}
+
+TEST(Play, TheSameSeedAndScriptGiveTheSamePicture) {
+    AppSandbox box;
+    std::string script = swipeScript(true);
+    script.insert(script.find("{\"t\": 0.2, \"quit\""), "{\"t\": 0.5, \"tap\": [135, 300]}\n");
+    script.replace(script.find("0.2, \"quit\""), 3, "0.9");
+    auto first = box.run(withScript(box, "a.jsonl", script, "first.png"));
+    auto second = box.run(withScript(box, "a.jsonl", script, "second.png"));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    auto a = Picture::load(box.path("first.png")), b = Picture::load(box.path("second.png"));
+    EXPECT_EQ(Picture::changed(a, b, 0, [](int, int) { return true; }), 0);
+}
+
+TEST(Play, ATripleTapThrowsTenBurstsAcrossTheScreen) {
+    AppSandbox box;
+    auto tapScript = [](int taps) {
+        std::string s;
+        for (int i = 0; i < taps; ++i) s += "{\"t\": " + std::to_string(1.0 + i * 0.1) + ", \"tap\": [135, 290]}\n";
+        return s + "{\"t\": 1.5, \"quit\": true}\n";
+    };
+    auto triple = box.run(withScript(box, "triple.jsonl", tapScript(3), "triple.png"));
+    auto doubleTap = box.run(withScript(box, "double.jsonl", tapScript(2), "double.png"));
+    ASSERT_EQ(triple.exitCode, 0) << triple.output;
+    ASSERT_EQ(doubleTap.exitCode, 0) << doubleTap.output;
+    auto a = Picture::load(box.path("triple.png")), b = Picture::load(box.path("double.png"));
+    // Count the cells of a 6 x 12 grid, away from the tap, where the third tap changed the picture.
+    int cells = 0;
+    for (int cy = 0; cy < 12; ++cy)
+        for (int cx = 0; cx < 6; ++cx) {
+            int x0 = cx * 45, y0 = cy * 48;
+            if (std::hypot(x0 + 22 - 135, y0 + 24 - 290) < 80) continue;
+            long n = Picture::changed(a, b, 40, [&](int x, int y) { return x >= x0 && x < x0 + 45 && y >= y0 && y < y0 + 48; });
+            if (n > 100) ++cells;
+        }
+    EXPECT_GE(cells, 8) << "ten bursts land all over the screen";
+}
+
+TEST(Play, TheAutopilotStirsTheFluidOnItsOwnAfterOneAndAHalfSeconds) {
+    AppSandbox box;
+    auto first = box.run({"--headless", "--size", "270x585", "--frames", "1"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto prefs = box.prefs();
+    auto doc = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
+    auto quietRun = [&](const std::string& shot, double quitAt) {
+        return box.run(withScript(box, "wait.jsonl", "{\"t\": " + std::to_string(quitAt) + ", \"quit\": true}\n", shot));
+    };
+    doc["sections"]["Autopilot"]["Enabled"]["current"] = false;
+    prefs["settings"] = doc.dump();
+    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    ASSERT_EQ(quietRun("off.png", 2.5).exitCode, 0);
+
+    doc["sections"]["Autopilot"]["Enabled"]["current"] = true;
+    prefs["settings"] = doc.dump();
+    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    ASSERT_EQ(quietRun("early.png", 1.3).exitCode, 0);
+    ASSERT_EQ(quietRun("on.png", 2.5).exitCode, 0);
+
+    // Before 1.5 s the autopilot has not moved; compare against a run without it at the same time.
+    doc["sections"]["Autopilot"]["Enabled"]["current"] = false;
+    prefs["settings"] = doc.dump();
+    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    ASSERT_EQ(quietRun("offEarly.png", 1.3).exitCode, 0);
+
+    auto all = [](int, int) { return true; };
+    EXPECT_EQ(Picture::changed(Picture::load(box.path("early.png")), Picture::load(box.path("offEarly.png")), 0, all), 0);
+    EXPECT_GT(Picture::changed(Picture::load(box.path("on.png")), Picture::load(box.path("off.png")), 30, all), 5000);
+}
