@@ -52,7 +52,6 @@ void encoderThroughput(int width, int height, int frames) {
         while (recorder.framesQueued() >= VideoRecorder::queueLimit) std::this_thread::sleep_for(std::chrono::microseconds(200));
         recorder.addFrame(std::vector<std::uint8_t>(source[i % 8]), width, height, RowOrder::BottomFirst, i / 30.0);
     }
-    const double pushed = since(start);
     auto finishStart = Wall::now();
     RecordingResult result = recorder.finish().get();
     const double finish = since(finishStart), total = since(start);
@@ -60,14 +59,13 @@ void encoderThroughput(int width, int height, int frames) {
                 width, height, frames, frames / total, frames / 30.0 / total, open * 1000, finish * 1000,
                 result.success ? "ok" : result.error.c_str(),
                 result.success ? std::filesystem::file_size(path) / 1e6 : 0.0);
-    (void)pushed;
     std::filesystem::remove(path);
 }
 
 // A real-time recording: render (a clear) and capture at ~60 fps, feed sound in 512-frame buffers
 // from another thread, as the app does; then the main thread's capture cost and what arrived.
 void realTime(int width, int height, double seconds) {
-    RecordingFormat format = RecordingFormat::forScreen(width, height, width >= 1080 || height >= 1920 ? true : false, 48000);
+    RecordingFormat format = RecordingFormat::forScreen(width, height, height >= 1920, 48000);
     auto path = VideoRecorder::temporaryPath();
     RecordingClock clock;
     VideoRecorder recorder(format, path);

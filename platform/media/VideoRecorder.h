@@ -1,8 +1,7 @@
-// The MP4 video recorder (H.264 + AAC). The app creates one per recording; the camera feed hands it
-// read-back frames and the audio feed the mixer's sound, both stamped by one RecordingClock. Frames
-// are placed on a fixed 30 fps grid by their stamps: the first frame of a grid slot wins, later ones
-// in the same slot are dropped, and empty slots repeat the last picture. All encoding and writing
-// happens on the recorder's own encoder thread, which owns the Mp4Writer and the converters.
+// The MP4 video recorder (H.264 + AAC), one per recording, fed by the camera and audio feeds with
+// stamps of one RecordingClock. Pictures go on a fixed frame grid by stamp: the first of a frame
+// wins, later ones are dropped, empty frames repeat the last picture. Its own encoder thread owns
+// the Mp4Writer and the converters and does all encoding and writing.
 //
 // Thread rules: construction, addFrame(), spareBuffer(), attachAudio(), finish() and destruction on
 // one thread (the main thread); pushAudio() only from the audio callback thread, lock-free and

@@ -164,7 +164,6 @@ TEST_F(GalleryTest, ListsReadablePicturesOfBothFoldersNewestFirst) {
     auto newer = saved(gallery.saveImage(solid(50, 100, 3), "Vortelle", "Newer.jpg")).path;
     std::ofstream(folder.path / "broken.png") << "nope";
     std::ofstream(folder.path / "notes.txt") << "text";
-    auto own = userPictures.path / "Own.png";
     fs::copy_file(newer, userPictures.path / "Own.jpg");
 
     auto list = gallery.listPictures(64);
