@@ -87,7 +87,9 @@ void NavierStokesSim::update() {
     velocityGradientSubstract();
     addVelocityAdvection();
     addDensityAdvection();
-    // The bloom, sunrays and flare stages slot in here, each under its own "Enabled" flag.
+    if (flag("Bloom", "Enabled")) addBloom();
+    if (flag("Sunrays", "Enabled")) addSunraysEffect();
+    if (effectsOn()) addEffects();
     display();
 }
 

@@ -119,6 +119,11 @@ public:
     void addDensityAdvection();
     void display();
 
+    // --- Post effects (NavierStokesSimEffects.cpp) ----------------------------------------
+    void addBloom();
+    void addSunraysEffect();
+    void addEffects();
+
     // --- Splats -------------------------------------------------------------------------
     void Splat(Finger& finger, const std::string& action);
     void velocitySplash(const Finger& finger);
@@ -155,6 +160,12 @@ private:
     void advance(RenderTextureDoubleBuffered& pair, int pass);
     void loadBackground();
     static Vector4 texelSize(int width, int height);
+    // Effect chains; each returns the last target it drew, still borrowed.
+    RenderTarget& bloomDownPhase(RenderTarget& first, int smallest);
+    RenderTarget& bloomUpPhase(RenderTarget& last);
+    RenderTarget& flareDownPhase(RenderTarget& start, int width, int halfHeight);
+    RenderTarget& flareUpPhase(RenderTarget& last);
+    void addFlareChain(RenderTarget& dye);
 
     std::unique_ptr<FingerMusic> fingerMusic;  // null: no sound in this scene
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none

@@ -1,13 +1,20 @@
-// One bloom blur step: a box of four samples of the source; on the way up (the source is half the
-// size of uBloom) the larger level is added.
+// One step of the bloom pyramid. Down (the target is smaller than uTexture): four bilinear taps
+// one source texel apart, a 4 × 4 tent. Up (the target is larger): the smaller level, tent-filtered
+// so its blocks do not show, added to the level of this size in uBloom. The direction comes from
+// the sizes, since uBloom stays bound to an older level while the pyramid goes down.
 uniform sampler2D uTexture;
 uniform sampler2D uBloom;
 
+vec4 tap(vec2 uv, vec2 half_) { return texture(uTexture, clamp(uv, half_, 1.0 - half_)); }
+
 void main() {
-    vec2 texel = 1.0 / vec2(textureSize(uTexture, 0));
-    vec4 sum = texture(uTexture, vUv + texel * vec2(-0.5, -0.5)) + texture(uTexture, vUv + texel * vec2(0.5, -0.5)) +
-               texture(uTexture, vUv + texel * vec2(-0.5, 0.5)) + texture(uTexture, vUv + texel * vec2(0.5, 0.5));
-    vec4 c = sum * 0.25;
-    if (textureSize(uBloom, 0) == 2 * textureSize(uTexture, 0)) c += texture(uBloom, vUv);
-    fragColor = c;
+    vec2 source = vec2(textureSize(uTexture, 0));
+    vec2 texel = 1.0 / source, half_ = 0.5 * texel;
+    vec2 target = 1.0 / vec2(dFdx(vUv.x), dFdy(vUv.y));
+    bool up = target.x > 1.5 * source.x;
+    vec2 d = up ? 0.5 * texel : texel;
+    vec4 c = 0.25 * (tap(vUv + vec2(-d.x, -d.y), half_) + tap(vUv + vec2(d.x, -d.y), half_) +
+                     tap(vUv + vec2(-d.x, d.y), half_) + tap(vUv + vec2(d.x, d.y), half_));
+    if (up) c += texture(uBloom, vUv);
+    fragColor = vec4(c.rgb, 1.0);
 }

@@ -1,12 +1,25 @@
-// Bloom prefilter: keeps the part of the dye brighter than the threshold.
+// Bloom prefilter: the part of the dye brighter than "_BloomThreshold", with a soft knee so the
+// glow fades in instead of switching on. The target is far coarser than the dye, so each texel
+// averages a 4 × 4 grid of taps over its footprint; one tap would flicker as the dye moves.
 uniform sampler2D uTexture;
 uniform float _BloomThreshold;
-uniform float amplifyBloomSaturation;
+
+vec3 bright(vec3 c) {
+    float peak = max(c.r, max(c.g, c.b));
+    float knee = max(0.5 * _BloomThreshold, 1e-4);
+    float soft = clamp(peak - _BloomThreshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee);
+    return c * max(soft, peak - _BloomThreshold) / max(peak, 1e-4);
+}
 
 void main() {
-    vec3 c = texture(uTexture, vUv).rgb;
-    float brightness = max(c.r, max(c.g, c.b));
-    vec3 bright = c * max(brightness - _BloomThreshold, 0.0) / max(brightness, 0.0001);
-    if (amplifyBloomSaturation > 0.5) bright = mix(vec3(dot(bright, vec3(0.333))), bright, 1.5);
-    fragColor = vec4(max(bright, 0.0), 1.0);
+    vec2 footprint = vec2(dFdx(vUv.x), dFdy(vUv.y));
+    vec2 half_ = 0.5 / vec2(textureSize(uTexture, 0));
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            vec2 uv = vUv + footprint * (vec2(float(i), float(j)) - 1.5) / 4.0;
+            sum += bright(texture(uTexture, clamp(uv, half_, 1.0 - half_)).rgb);
+        }
+    fragColor = vec4(sum / 16.0, 1.0);
 }

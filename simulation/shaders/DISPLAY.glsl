@@ -21,7 +21,8 @@ void main() {
         c *= clamp(dot(n, vec3(0.0, 0.0, 1.0)) + 0.7, 0.7, 1.0);
     }
     if (_Bloom == 1) c += texture(uBloom, vUv).rgb;
-    if (_Sunrays == 1) c *= texture(uSunrays, vUv).r;
+    // Sunrays are light: they brighten the dye and the dark around it, slightly warm.
+    if (_Sunrays == 1) c = c * (1.0 + 0.5 * texture(uSunrays, vUv).r) + texture(uSunrays, vUv).r * vec3(0.5, 0.47, 0.42);
     float cover = clamp(max(c.r, max(c.g, c.b)), 0.0, 1.0);
     vec3 background = vec3(0.0);
     // The picture is mirrored in x like the dye, so its top-left corner shows at the screen's.

@@ -1,5 +1,7 @@
-// The dye with chromatic aberration (colours sampled apart, away from the centre) and the flare
-// streaks added in the flare colour.
+// The effect layer: the dye in "_HighTex" with chromatic aberration (red sampled outward and blue
+// inward from the centre, by "_AbberationIntensity") when "usingChromaticAbb" is 1, and the flare
+// streak in uSource added in "_FlareColor" by "_FlareIntensity" when "usingFlare" is 1. The flare
+// is split like the dye, as a real lens would split it.
 uniform sampler2D uSource;
 uniform sampler2D _HighTex;
 uniform float usingChromaticAbb;
@@ -8,12 +10,22 @@ uniform float usingFlare;
 uniform float _FlareIntensity;
 uniform vec4 _FlareColor;
 
+const float aberrationScale = 0.012;  // shift per unit of intensity, at the edge, in screen widths
+
+vec2 held(vec2 uv, sampler2D tex) {
+    vec2 half_ = 0.5 / vec2(textureSize(tex, 0));
+    return clamp(uv, half_, 1.0 - half_);
+}
+
 void main() {
-    vec3 c = texture(_HighTex, vUv).rgb;
-    if (usingChromaticAbb > 0.5) {
-        vec2 shift = (vUv - 0.5) * 0.01 * _AbberationIntensity;
-        c = vec3(texture(_HighTex, vUv + shift).r, c.g, texture(_HighTex, vUv - shift).b);
+    vec2 shift = usingChromaticAbb > 0.5 ? (vUv - 0.5) * aberrationScale * _AbberationIntensity : vec2(0.0);
+    vec2 red = vUv + shift, blue = vUv - shift;
+    vec3 c = vec3(texture(_HighTex, held(red, _HighTex)).r, texture(_HighTex, vUv).g,
+                  texture(_HighTex, held(blue, _HighTex)).b);
+    if (usingFlare > 0.5) {
+        vec3 flare = vec3(texture(uSource, held(red, uSource)).r, texture(uSource, vUv).r,
+                          texture(uSource, held(blue, uSource)).r);
+        c += flare * _FlareIntensity * _FlareColor.rgb;
     }
-    if (usingFlare > 0.5) c += texture(uSource, vUv).r * _FlareIntensity * _FlareColor.rgb;
     fragColor = vec4(c, 1.0);
 }

@@ -41,11 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Borders, FrameStepOrder,
                                          BorderCase{"Connected", {"BORDER", "BORDER"}, {"density", "velocity"}},
                                          BorderCase{"No walls", {"BORDER"}, {"velocity"}}));
 
-TEST(FrameStep, GyrosensorAddsTheTiltSplatFirstAndEffectsStayOut) {
+TEST(FrameStep, GyrosensorAddsTheTiltSplatFirst) {
     SimHarness h(1080, 2340, false);
     h.set("Device", "Gyrosensor", true);
-    h.set("Bloom", "Enabled", true);
-    h.set("Flare", "Enabled", true);
     h.begin();
     Names expected = solverPasses({});
     expected.insert(expected.begin(), "SPLAT");
