@@ -6,6 +6,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelAnimator.h"
 
+ColorChooser* ColorChooser::opened = nullptr;
+
 void ColorChooser::wire() {
     colorImage = gameObject().getComponent<Image>();
     if (auto* button = gameObject().getComponent<Button>()) button->onClick = [this] { onClickChooseColor(); };
@@ -15,6 +17,7 @@ void ColorChooser::onClickChooseColor() {
     if (!colorPicker) return;
     // Replaced, not added: the picker reports only to the row that opened it last.
     colorPicker->onColorChanged = [this](Color color) { selectedColor(color); };
+    opened = this;
     if (GameObject* panel = colorPicker->gameObject().parent()) {
         if (auto* animator = panel->getComponent<PanelAnimator>()) animator->show();
         else panel->setActive(true);
@@ -26,6 +29,13 @@ void ColorChooser::selectedColor(Color selected) {
     choosenColor = selected;
     if (colorImage) colorImage->color = choosenColor;
     if (handler) handler(choosenColor, gameObject());
+}
+
+void ColorChooser::onDestroy() {
+    // A rebuild while the picker is open must not leave it reporting to a row that is gone.
+    if (opened != this) return;
+    if (colorPicker) colorPicker->onColorChanged = nullptr;
+    opened = nullptr;
 }
 
 std::unique_ptr<Component> ColorChooser::clone() const {

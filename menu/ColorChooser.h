@@ -27,5 +27,9 @@ public:
     void selectedColor(Color selected);
 
     void awake() override { wire(); }
+    void onDestroy() override;
     std::unique_ptr<Component> clone() const override;
+
+private:
+    static ColorChooser* opened;  // the chooser the picker reports to now
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelAnimator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
@@ -39,9 +40,13 @@ bool setColor(ColorChooser& chooser, const nlohmann::json& value) {
         chooser.selectedColor(*color);
         return true;
     }
-    // As a user: open the picker from this row, then move it.
+    // As a user: open the picker from this row, move it, close it.
     chooser.onClickChooseColor();
     chooser.colorPicker->setColor(*color);
+    if (GameObject* panel = chooser.colorPicker->gameObject().parent()) {
+        if (auto* animator = panel->getComponent<PanelAnimator>()) animator->hide();
+        else panel->setActive(false);
+    }
     return true;
 }
 

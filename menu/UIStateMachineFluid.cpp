@@ -51,8 +51,8 @@ bool sameText(const nlohmann::ordered_json* a, const nlohmann::ordered_json* b) 
 
 void UIStateMachineFluid::createMenuItems() {
     if (!hasStarted) {
-        // The image rows need the lists that start() fills; start() builds in any case.
-        buildRequested = true;
+        // The merge asks while the document loads; the image rows need the lists that start()
+        // fills, and start() builds in any case.
         return;
     }
     Json* root = document();

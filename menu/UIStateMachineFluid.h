@@ -111,8 +111,6 @@ public:
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";
 
-    bool built() const { return hasStarted; }
-
 private:
     // Row plumbing.
     GameObject& copyRow(GameObject& rowTemplate);
@@ -156,8 +154,7 @@ private:
     void SetStartDate();
     float canvasScale() const;
 
-    bool hasStarted = false;
-    bool buildRequested = false;  // a build asked for before start()
+    bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;
 };

@@ -47,7 +47,6 @@ void UIStateMachineFluid::start() {
     resolutionSubscription = ScreenNotifier::onResolutionChanged([this](Vector2 size) { ResolutionChanged(size); });
     ResolutionChanged({float(Screen::width()), float(Screen::height())});
     hasStarted = true;
-    buildRequested = false;  // served by this build
     createMenuItems();
     applyStartupSwitches();
     try {

@@ -73,6 +73,12 @@ TEST_F(MenuFixture, ThePickerReportsOnlyToTheRowThatOpenedItLast) {
     second->colorPicker->setColor(Color(0, 0, 1, 1));
     EXPECT_EQ(param("Color", "First")["current"], "#FF0000");
     EXPECT_EQ(param("Color", "Second")["current"], "#0000FF");
+
+    ColorPicker* picker = second->colorPicker;
+    menu->createMenuItems();  // the rows the picker knew are released at the end of the frame
+    endFrame();
+    picker->setColor(Color(1, 1, 1, 1));
+    EXPECT_EQ(param("Color", "Second")["current"], "#0000FF");
 }
 
 TEST_F(MenuFixture, ListNamesLastMatchWinsAndAnUnknownNameShowsTheFirst) {
