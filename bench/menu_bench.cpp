@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "menu/MenuRowDriver.h"
@@ -41,8 +42,8 @@ int main() {
     Screen::setOverride(1080, 1920);
     auto folder = std::filesystem::temp_directory_path() / "vortelle-menu-bench";
     std::filesystem::remove_all(folder);
-    PreferenceStore store(folder);
-    PreferenceStore::setInstance(&store);
+    auto store = std::make_unique<PreferenceStore>(folder);
+    PreferenceStore::setInstance(store.get());
 
     ManualClock clock;
     Host host(clock);
@@ -74,8 +75,8 @@ int main() {
         return 1;
     }
     report("slider event (write, save, upload)", 200, [&](int i) { slider->setValue(i % 2 ? 0.25f : 0.75f); }, [] {});
-    store.flush();
     PreferenceStore::setInstance(nullptr);
+    store.reset();  // its last write lands before the folder goes
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -199,12 +199,19 @@ GameObject& sideButton(Scene& scene, GameObject& canvas, const char* name, const
     return object;
 }
 
-void makeFeedback(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
-    GameObject& panel = scene.createObject("feedback", &canvas);
-    box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 220});
+// A hidden panel in the middle of the screen that fades in and out.
+GameObject& popup(Scene& scene, GameObject& canvas, const char* name, Vector2 size) {
+    GameObject& panel = scene.createObject(name, &canvas);
+    box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     panel.addComponent<Panel>();
-    auto& animator = panel.addComponent<PanelAnimator>();
+    panel.addComponent<PanelAnimator>();
     panel.setActive(false);
+    return panel;
+}
+
+void makeFeedback(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
+    GameObject& panel = popup(scene, canvas, "feedback", {360, 220});
+    auto& animator = *panel.getComponent<PanelAnimator>();
     GameObject& text = scene.createObject("Question", &panel);
     box(text, {0, 0}, {0, 0}, {20, 16}, {320, 110});
     auto& question = text.addComponent<Label>();
@@ -223,11 +230,8 @@ void makeFeedback(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
 }
 
 ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& panelOut) {
-    GameObject& panel = scene.createObject("ColorPickerPanel", &canvas);
-    box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {340, 420});
-    panel.addComponent<Panel>();
-    auto& animator = panel.addComponent<PanelAnimator>();
-    panel.setActive(false);
+    GameObject& panel = popup(scene, canvas, "ColorPickerPanel", {340, 420});
+    auto& animator = *panel.getComponent<PanelAnimator>();
     GameObject& pickerObject = scene.createObject("Picker", &panel);
     box(pickerObject, {0.5f, 0}, {0.5f, 0}, {-150, 16}, {300, 300});
     auto& picker = pickerObject.addComponent<ColorPicker>();

@@ -146,6 +146,12 @@ GameObject* UIStateMachineFluid::parameterRow(GameObject& rowTemplate, const Jso
     return &row;
 }
 
+void UIStateMachineFluid::takeSliderScale(GameObject& row) const {
+    auto* own = row.getComponent<RectTransform>();
+    auto* slider = sliderObj ? sliderObj->getComponent<RectTransform>() : nullptr;
+    if (own && slider) own->scale = slider->scale;
+}
+
 UIStateMachineFluid::Json* UIStateMachineFluid::document() const {
     return Settings ? Settings->settingsObj.get() : nullptr;
 }
@@ -267,8 +273,7 @@ void UIStateMachineFluid::createParameterSectionImageSelection(Json& param, Game
     if (!imageSelectionObj) return;
     GameObject* row = parameterRow(*imageSelectionObj, &param, sectionGO, paramName, sectionName);
     if (!row) return;
-    if (auto* own = row->getComponent<RectTransform>(); own && sliderObj)
-        if (auto* slider = sliderObj->getComponent<RectTransform>()) own->scale = slider->scale;
+    takeSliderScale(*row);
     auto* selector = row->getComponentInChildren<ImageSelector>();
     if (!selector) return;
     const auto& list = paramName == "Gradient" ? gradientImages : textureImages;
@@ -284,8 +289,7 @@ void UIStateMachineFluid::createParameterSectionColorSelection(Json& param, Game
     if (!colorSelectionObj) return;
     GameObject* row = parameterRow(*colorSelectionObj, &param, sectionGO, paramName, sectionName);
     if (!row) return;
-    if (auto* own = row->getComponent<RectTransform>(); own && sliderObj)
-        if (auto* slider = sliderObj->getComponent<RectTransform>()) own->scale = slider->scale;
+    takeSliderScale(*row);
     auto* chooser = row->getComponentInChildren<ColorChooser>();
     if (!chooser) return;
     auto text = JsonReader::toText(JsonReader::member(&param, "current"));

@@ -117,6 +117,7 @@ private:
     GameObject* parameterRow(GameObject& rowTemplate, const Json* param, GameObject& sectionGO,
                              const std::string& paramName, const std::string& sectionName);
     void setTemplatesActive(bool active);
+    void takeSliderScale(GameObject& row) const;  // the image and colour rows share the slider row's scale
     Json* document() const;
     Json* sectionNode(const std::string& sectionName) const;
     Json* paramNode(const std::string& sectionName, const std::string& paramName) const;

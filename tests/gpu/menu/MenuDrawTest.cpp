@@ -40,7 +40,7 @@ struct MenuDraw : ::testing::Test {
     }
 
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "vortelle-menu-draw";
-    PreferenceStore store{folder};
+    std::unique_ptr<PreferenceStore> store;
     ManualClock clock;
     Host host{clock};
     Scene& scene = host.addScene("Main");
@@ -49,7 +49,9 @@ struct MenuDraw : ::testing::Test {
     MenuSceneFactory::Made made;
 
     void SetUp() override {
-        PreferenceStore::setInstance(&store);
+        std::filesystem::remove_all(folder);  // a first start: no stored settings
+        store = std::make_unique<PreferenceStore>(folder);
+        PreferenceStore::setInstance(store.get());
         settings = &scene.createObject(UIStateMachineFluid::mainCameraName).addComponent<NavierStokesSettings>();
         made = MenuSceneFactory::build(scene, scene.createObject("Canvas"), *settings);
         host.setFixedFrameDelta(1.0 / 60);
@@ -65,6 +67,7 @@ struct MenuDraw : ::testing::Test {
     }
     void TearDown() override {
         PreferenceStore::setInstance(nullptr);
+        store.reset();  // its last write lands before the folder goes
         std::filesystem::remove_all(folder);
     }
     void frames(int n) {
