@@ -1,6 +1,7 @@
 #include "app/MainSceneBuilder.h"
 
 #include "input/MusicPatches.h"
+#include "menu/MenuSceneFactory.h"
 #include "input/TouchAutoPilot.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Host.h"
@@ -29,8 +30,10 @@ void MainSceneBuilder::buildFluid(Scene& scene) {
 
 void MainSceneBuilder::buildInterface(Scene& scene) {
     GameObject& canvas = scene.createObject("Canvas");
-    canvas.addComponent<RectTransform>().stretch();
-    canvas.addComponent<Canvas>();
+    auto* settings = scene.find("Settings")->getComponent<NavierStokesSettings>();
+    auto made = MenuSceneFactory::build(scene, canvas, *settings);
+    if (GameObject* camera = scene.find("Main Camera"))
+        if (auto* sim = camera->getComponent<NavierStokesSim>()) sim->menuButton = made.menuButton;
 }
 
 void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {

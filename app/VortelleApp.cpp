@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "app/SceneBuilder.h"
+#include "menu/MenuRowDriver.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/gpu/Window.h"
@@ -15,7 +17,9 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "simulation/NavierStokesSim.h"
 
 #include <stb_image_write.h>
 
@@ -92,6 +96,11 @@ int VortelleApp::run() {
     scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
+    scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) {
+        GameObject* canvas = host->find("Canvas");
+        auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
+        return menu && MenuRowDriver::act(*menu, section, label, value);
+    };
     services.audio = audio.get();
     services.scriptActions = &scriptActions;
     SceneBuilder::buildLoadingScene(*host, std::move(services));
@@ -138,6 +147,15 @@ void VortelleApp::dispatch(const SDL_Event& event) {
 
 void VortelleApp::pressKey(const std::string& name) {
     if (name == "F11") window->toggleFullscreen();
+    if (name == "Escape") toggleMenu();
+}
+
+void VortelleApp::toggleMenu() {
+    // Esc does what the menu button does, even while the button is hidden.
+    GameObject* camera = host->find("Main Camera");
+    auto* sim = camera ? camera->getComponent<NavierStokesSim>() : nullptr;
+    auto* button = sim && sim->menuButton ? sim->menuButton->getComponent<Button>() : nullptr;
+    if (button) button->click();
 }
 
 void VortelleApp::render() {

@@ -30,6 +30,7 @@ private:
     bool pollEvents();
     void dispatch(const SDL_Event& event);
     void pressKey(const std::string& name);
+    void toggleMenu();
     void render();
     void present();
     bool writePng(const std::string& path, const std::vector<unsigned char>& rgba) const;
