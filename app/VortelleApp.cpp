@@ -8,8 +8,7 @@
 #include <stdexcept>
 
 #include "app/SceneBuilder.h"
-#include "menu/MenuRowDriver.h"
-#include "menu/UIStateMachineFluid.h"
+#include "app/MenuScriptActions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/gpu/Window.h"
@@ -97,9 +96,7 @@ int VortelleApp::run() {
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) {
-        GameObject* canvas = host->find("Canvas");
-        auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
-        return menu && MenuRowDriver::act(*menu, section, label, value);
+        return MenuScriptActions::act(*host, section, label, value);
     };
     services.audio = audio.get();
     services.scriptActions = &scriptActions;

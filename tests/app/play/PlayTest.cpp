@@ -128,3 +128,33 @@ TEST(Play, TheAutopilotStirsTheFluidOnItsOwnAfterOneAndAHalfSeconds) {
     EXPECT_EQ(Picture::changed(Picture::load(box.path("early.png")), Picture::load(box.path("offEarly.png")), 0, all), 0);
     EXPECT_GT(Picture::changed(Picture::load(box.path("on.png")), Picture::load(box.path("off.png")), 30, all), 5000);
 }
+
+TEST(Play, ADragHidesTheMenuButtonUntilOneAndAQuarterSecondsAfterTheFingerLifts) {
+    AppSandbox box;
+    std::string script;
+    auto shot = [&](double t, const std::string& name) {
+        script += "{\"t\": " + std::to_string(t) + ", \"screenshot\": \"" + box.path(name).string() + "\"}\n";
+    };
+    shot(0.1, "before.png");
+    script += "{\"t\": 0.4, \"touch\": \"down\", \"id\": 0, \"x\": 200, \"y\": 450}\n"
+              "{\"t\": 0.5, \"touch\": \"move\", \"id\": 0, \"x\": 210, \"y\": 480}\n";
+    shot(0.6, "dragging.png");
+    script += "{\"t\": 0.7, \"touch\": \"up\", \"id\": 0}\n";
+    shot(1.8, "soon.png");   // 1.1 s after the lift
+    shot(2.2, "later.png");  // 1.5 s after the lift
+    script += "{\"t\": 2.3, \"quit\": true}\n";
+    box.writeText("hide.jsonl", script);
+    auto args = headless;
+    args.insert(args.end(), {"--script", box.path("hide.jsonl").string()});
+    auto run = box.run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // The menu button sits in the top left corner; compare that patch with the first picture.
+    auto patchDifference = [&](const std::string& name) {
+        auto a = Picture::load(box.path("before.png")), b = Picture::load(box.path(name));
+        return Picture::changed(a, b, 12, [](int x, int y) { return x >= 12 && x < 24 && y >= 12 && y < 24; });
+    };
+    EXPECT_GT(patchDifference("dragging.png"), 100) << "hidden while the finger drags";
+    EXPECT_GT(patchDifference("soon.png"), 100) << "still hidden 1.1 s after the lift";
+    EXPECT_EQ(patchDifference("later.png"), 0) << "back after 1.25 s";
+}
