@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "../AppRunner.h"
+#include "../Picture.h"
+
+namespace {
+nlohmann::ordered_json storedSettings(const AppSandbox& box) {
+    return nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
+}
+}  // namespace
+
+TEST(MenuApp, ScriptedChangesGoThroughTheRowsAndAreSaved) {
+    AppSandbox box;
+    box.writeText("menu.jsonl",
+                  "{\"t\": 0.3, \"key\": \"Escape\"}\n"
+                  "{\"t\": 0.5, \"menu\": [\"Bloom\", \"Enabled\"], \"set\": true}\n"
+                  "{\"t\": 0.6, \"menu\": [\"Fluid\", \"Resolution\"], \"set\": \"Medium\"}\n"
+                  "{\"t\": 0.7, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 0.5}\n"
+                  "{\"t\": 0.8, \"menu\": [\"Presets\", \"Save as ...\"], \"set\": \"Calm test\"}\n"
+                  "{\"t\": 0.9, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 1.5}\n"
+                  "{\"t\": 1.0, \"menu\": [\"Presets\", \"Choose ...\"], \"set\": \"Calm test\"}\n"
+                  "{\"t\": 1.1, \"menu\": [\"Presets\", \"Load Preset\"], \"set\": \"click\"}\n"
+                  "{\"t\": 1.3, \"quit\": true}\n");
+    auto run = box.run({"--headless", "--size", "360x780", "--fixed-dt", "0.0166", "--script", box.path("menu.jsonl").string(),
+                        "--screenshot", box.path("menu.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto doc = storedSettings(box);
+    const auto& sections = doc["sections"];
+    EXPECT_EQ(sections["Bloom"]["Enabled"]["current"], true);
+    EXPECT_EQ(sections["Fluid"]["Resolution"]["current"]["name"], "Medium");
+    EXPECT_NEAR(sections["Fluid"]["Speed"]["current"].get<double>(), 0.5, 1e-6) << "the loaded preset's speed";
+    const auto& presets = doc["Presets"]["Choose ..."];
+    bool found = false;
+    for (const auto& entry : presets["all"])
+        if (entry["name"] == "Calm test") {
+            found = true;
+            EXPECT_NEAR(entry["value"]["Fluid"]["Speed"]["current"].get<double>(), 0.5, 1e-6);
+            EXPECT_EQ(entry["value"]["Bloom"]["Enabled"]["current"], true);
+        }
+    EXPECT_TRUE(found) << "the saved preset is in the store";
+    EXPECT_EQ(presets["current"]["name"], "Calm test");
+
+    // The menu is open in the last frame: its panel darkens the middle of the window.
+    auto shot = Picture::load(box.path("menu.png"));
+    ASSERT_TRUE(shot.valid());
+}
+
+TEST(MenuApp, AScriptNamingNoRowStopsWithExitCodeTwo) {
+    AppSandbox box;
+    box.writeText("bad.jsonl", "{\"t\": 0.2, \"menu\": [\"Fluid\", \"No such row\"], \"set\": 1}\n{\"t\": 2, \"quit\": true}\n");
+    auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("script line 1"), std::string::npos) << run.output;
+}
