@@ -8,6 +8,7 @@ uniform float amplifyBloomSaturation;
 
 const int radialTaps = 10;
 const float radialReach = 0.3;  // of the way to the centre
+const float bloomGain = 2.5;    // the pyramid averages the bright parts with the dark around them
 
 void main() {
     vec2 half_ = 0.5 / vec2(textureSize(uTexture, 0));
@@ -24,5 +25,5 @@ void main() {
         c = 1.6 * sum / total;
     }
     if (amplifyBloomSaturation > 0.5) c = max(mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, 1.8), 0.0);
-    fragColor = vec4(0.3 * c * _BloomIntensity, 1.0);
+    fragColor = vec4(bloomGain * c * _BloomIntensity, 1.0);
 }

@@ -11,6 +11,7 @@ uniform float _FlareIntensity;
 uniform vec4 _FlareColor;
 
 const float aberrationScale = 0.012;  // shift per unit of intensity, at the edge, in screen widths
+const float flareGain = 4.0;          // the streak spreads the prefilter thin
 
 vec2 held(vec2 uv, sampler2D tex) {
     vec2 half_ = 0.5 / vec2(textureSize(tex, 0));
@@ -25,7 +26,7 @@ void main() {
     if (usingFlare > 0.5) {
         vec3 flare = vec3(texture(uSource, held(red, uSource)).r, texture(uSource, vUv).r,
                           texture(uSource, held(blue, uSource)).r);
-        c += flare * _FlareIntensity * _FlareColor.rgb;
+        c += flareGain * pow(flare, vec3(0.7)) * _FlareIntensity * _FlareColor.rgb;
     }
     fragColor = vec4(c, 1.0);
 }

@@ -5,5 +5,5 @@ uniform sampler2D uSource;
 uniform sampler2D _HighTex;
 
 void main() {
-    fragColor = vec4(mix(texture(_HighTex, vUv).r, texture(uSource, vUv).r, 0.6), 0.0, 0.0, 1.0);
+    fragColor = vec4(mix(texture(_HighTex, vUv).r, texture(uSource, vUv).r, 0.5), 0.0, 0.0, 1.0);
 }
