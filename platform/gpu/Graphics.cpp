@@ -2,11 +2,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
 #include "platform/gpu/GpuEnabled.h"
 #include "platform/gpu/Material.h"
+#include "platform/gpu/PassProfiler.h"
 #include "platform/gpu/PassRecorder.h"
 #include "platform/gpu/RenderTarget.h"
 #include "platform/gpu/Shader.h"
@@ -54,8 +56,16 @@ void Graphics::blit(const Material& material, int pass, RenderTarget& destinatio
         return;
     }
     if (!GpuEnabled::get()) return;
+    PassProfiler* profiler = PassProfiler::installed();
+    if (profiler) glFinish();  // the queue before this pass is not its cost
+    auto start = std::chrono::steady_clock::now();
     draw(material, pass, destination.framebuffer(), destination.width(), destination.height(), destination.texture());
     RenderTarget::setActive(RenderTarget::active());  // restore the active target's binding
+    if (profiler) {
+        glFinish();
+        std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        profiler->add(material.shader().passName(pass), destination.width(), destination.height(), spent.count());
+    }
 }
 
 void Graphics::drawToFramebuffer(const Material& material, int pass, unsigned framebuffer, int width, int height) {
