@@ -1,6 +1,7 @@
 #include "app/MainSceneBuilder.h"
 
 #include "input/MusicPatches.h"
+#include "app/TutorialPages.h"
 #include "menu/MenuSceneFactory.h"
 #include "input/TouchAutoPilot.h"
 #include "platform/audio/AudioEngine.h"
@@ -32,6 +33,7 @@ void MainSceneBuilder::buildInterface(Scene& scene) {
     GameObject& canvas = scene.createObject("Canvas");
     auto* settings = scene.find("Settings")->getComponent<NavierStokesSettings>();
     auto made = MenuSceneFactory::build(scene, canvas, *settings);
+    TutorialPages::build(scene, canvas);
     if (GameObject* camera = scene.find("Main Camera"))
         if (auto* sim = camera->getComponent<NavierStokesSim>()) sim->menuButton = made.menuButton;
 }

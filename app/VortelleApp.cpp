@@ -17,6 +17,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
+#include "shell/Tutorial.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -145,6 +146,9 @@ void VortelleApp::dispatch(const SDL_Event& event) {
 void VortelleApp::pressKey(const std::string& name) {
     if (name == "F11") window->toggleFullscreen();
     if (name == "Escape") toggleMenu();
+    if (name == "F1")
+        if (GameObject* object = host->find("Tutorial"))
+            if (auto* tutorial = object->getComponent<Tutorial>()) tutorial->StartTut();
 }
 
 void VortelleApp::toggleMenu() {

@@ -1,0 +1,74 @@
+#include "app/TutorialPages.h"
+
+#include <string>
+
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PanelAnimator.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/Tutorial.h"
+
+namespace {
+const char* pageTexts[5] = {
+    "Drag a finger across the screen to stir the fluid and drop colour into it.",
+    "Tap to throw a burst of colour. Tap three times quickly for ten at once.",
+    "Move faster and the music swells; rest and it calms down again.",
+    "Open the menu for colours, effects, borders and presets of your own.",
+    "Save a screenshot or record a video with its sound. Have fun!",
+};
+
+RectTransform& place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.pivot = pivot;
+    rect.position = position;
+    rect.size = size;
+    return rect;
+}
+
+GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tutorial) {
+    GameObject& page = scene.createObject("Tutorial" + std::to_string(number), &canvas);
+    place(page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 230});
+    page.addComponent<Panel>();
+    page.addComponent<PanelAnimator>();
+
+    GameObject& text = scene.createObject("Text", &page);
+    auto& textRect = text.addComponent<RectTransform>();
+    textRect.anchorMin = {0, 0};
+    textRect.anchorMax = {1, 0};
+    textRect.position = {24, 24};
+    textRect.size = {-48, 120};
+    auto& label = text.addComponent<Label>();
+    label.text = pageTexts[number - 1];
+    label.wrap = true;
+    label.fontSize = 22;
+
+    GameObject& next = scene.createObject("Next", &page);
+    place(next, {0.5f, 1}, {0.5f, 1}, {0, -20}, {180, 56});
+    auto& button = next.addComponent<Button>();
+    GameObject& caption = scene.createObject("Caption", &next);
+    caption.addComponent<RectTransform>().stretch();
+    auto& captionLabel = caption.addComponent<Label>();
+    captionLabel.text = number < 5 ? "Next" : "Done";
+    captionLabel.align = Label::Align::Center;
+    button.onClick = [&page, &tutorial, number] {
+        page.getComponent<PanelAnimator>()->hide();
+        tutorial.showNextTut(number + 1);
+    };
+    page.setActive(false);  // hidden until the tutorial shows it
+    return page;
+}
+}  // namespace
+
+void TutorialPages::build(Scene& scene, GameObject& canvas) {
+    auto& tutorial = scene.createObject("Tutorial").addComponent<Tutorial>();
+    GameObject* pages[5];
+    for (int n = 1; n <= 5; ++n) pages[n - 1] = &buildPage(scene, canvas, n, tutorial);
+    tutorial.tut1 = pages[0];
+    tutorial.tut2 = pages[1];
+    tutorial.tut3 = pages[2];
+    tutorial.tut4 = pages[3];
+    tutorial.tut5 = pages[4];
+}
