@@ -11,11 +11,16 @@ endforeach()
 add_custom_target(vortelle_resources ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VORTELLE_RESOURCE_DIR}/shaders ${VORTELLE_RESOURCE_DIR}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/settings/data ${VORTELLE_RESOURCE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/builtin ${VORTELLE_RESOURCE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/simulation/shaders ${VORTELLE_RESOURCE_DIR}/shaders
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VORTELLE_FONT} ${VORTELLE_RESOURCE_DIR}/fonts/UiFont.ttf
   COMMENT "Copying built-in resources"
   VERBATIM)
+# Hand-made pictures, when there are any, sit beside the generated ones.
+if(EXISTS ${CMAKE_SOURCE_DIR}/resources/builtin)
+  add_custom_command(TARGET vortelle_resources POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/builtin ${VORTELLE_RESOURCE_DIR}
+    VERBATIM)
+endif()
 
 # The built-in pictures are rendered at build time from the gradient definitions the simulation
 # itself uses, so the menu's gradient pictures cannot drift from the dye colours.
