@@ -94,7 +94,7 @@ SynthPatch MusicPatches::bassVoice() {
     p.filterEnvOctaves = 2.5f;
     p.filter = {0.001f, 0.08f, 0, 0.2f};
     p.pitchDropSemitones = 12;
-    p.pitchDropSeconds = 0.04f;
+    p.pitchDropSeconds = 0.015f;  // a quick drop: the hit stands on its key within 50 ms
     p.amp = {0.002f, 0.9f, 0, 0.5f};
     p.gain = 0.6f;
     p.polyphony = 2;

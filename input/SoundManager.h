@@ -1,9 +1,18 @@
-// Plays the interface click (component): buttons of the scene call clickButton(), which plays the
-// audio source of the object "ButtonSound" from its start. Main thread only.
+// The scene's sound switches and the interface click (component, on the object "Music"). Buttons
+// call clickButton(), which plays the audio source of "ButtonSound" from its start; the menu calls
+// setMusicEnabled() and setWavesOnly() for the "Music" check boxes. At scene start it applies the
+// stored "Music" switches once, so the first note already obeys them. Main thread only.
 #pragma once
 #include "platform/engine/Component.h"
 
 class SoundManager : public Component {
 public:
+    void start() override;
     void clickButton();
+
+    // "Music" / "Enabled": the overall listener volume, 1 when on and 0 when off.
+    static void setMusicEnabled(bool on);
+    // "Music" / "Waves only": mutes (on) or unmutes (off) the audio sources of "SequencerSecond"
+    // and "SequencerMeldoy"; the waves, the bass hit and the click stay as they are.
+    static void setWavesOnly(bool on);
 };

@@ -1,0 +1,127 @@
+// The app's sound as a listener gets it: the real binary plays through SDL's `disk` audio driver
+// into a file, which these tests measure. The runs are real time (no --fixed-dt), so the engine's
+// clock and the audio device's advance together; the disk driver sleeps one buffer's length
+// between writes, so the file grows at about real-time pace. Times inside a file are therefore
+// measured from its own events (the first sound, a hit's onset), never from the script's clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+#include "../AppRunner.h"
+#include "DiskAudio.h"
+
+namespace {
+constexpr int width = 270, height = 585;
+
+// An input script of touches and taps, times in seconds since the main scene started.
+class Script {
+public:
+    // A finger going round a circle of radius `r` at `turnsPerSecond`, reported every 20 ms.
+    Script& circle(double t0, double duration, int id, double cx, double cy, double r, double turnsPerSecond) {
+        const int steps = static_cast<int>(duration / 0.02);
+        for (int i = 0; i <= steps; ++i) {
+            const double a = 2 * M_PI * turnsPerSecond * i * 0.02;
+            touch(t0 + i * 0.02, i == 0 ? "down" : "move", id, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        return up(t0 + duration + 0.02, id);
+    }
+    // A finger that goes down and stays still until `lift`.
+    Script& hold(double t0, double lift, int id, double x, double y) { return touch(t0, "down", id, x, y).up(lift, id); }
+    // A finger at x going up and down the screen (vertical speed about 580 px/s).
+    Script& stroke(double t0, double duration, int id, double x) {
+        const int steps = static_cast<int>(duration / 0.02);
+        for (int i = 0; i <= steps; ++i) {
+            const double y = height / 2.0 + 200 * std::sin(2 * M_PI * 0.7 * i * 0.02);
+            touch(t0 + i * 0.02, i == 0 ? "down" : "move", id, x, y);
+        }
+        return up(t0 + duration + 0.02, id);
+    }
+    Script& tap(double t, int x, int y) { return line(t, "\"tap\": [" + std::to_string(x) + ", " + std::to_string(y) + "]"); }
+    Script& quit(double t) { return line(t, "\"quit\": true"); }
+    std::string text() const {
+        std::vector<std::pair<double, std::string>> sorted = lines;
+        std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::string s;
+        for (auto& [t, l] : sorted) s += l + "\n";
+        return s;
+    }
+
+private:
+    Script& touch(double t, const char* phase, int id, double x, double y) {
+        return line(t, std::string("\"touch\": \"") + phase + "\", \"id\": " + std::to_string(id) + ", \"x\": " +
+                           std::to_string(std::lround(x)) + ", \"y\": " + std::to_string(std::lround(y)));
+    }
+    Script& up(double t, int id) { return line(t, "\"touch\": \"up\", \"id\": " + std::to_string(id)); }
+    Script& line(double t, const std::string& body) {
+        std::ostringstream s;
+        s << "{\"t\": " << t << ", " << body << "}";
+        lines.emplace_back(t, s.str());
+        return *this;
+    }
+    std::vector<std::pair<double, std::string>> lines;
+};
+
+struct Played {
+    AppRun run;
+    DiskAudio audio;
+    double wallSeconds;
+};
+
+// Plays the script in real time with the disk driver writing to <sandbox>/<name>.raw.
+Played play(const AppSandbox& box, const std::string& name, const Script& script) {
+    box.writeText(name + ".jsonl", script.text());
+    const auto file = box.path(name + ".raw");
+    const auto begun = std::chrono::steady_clock::now();
+    AppRun run = box.run({"--headless", "--size", std::to_string(width) + "x" + std::to_string(height), "--seed", "5",
+                          "--script", box.path(name + ".jsonl").string()},
+                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string()});
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    return {run, DiskAudio(file), wall};
+}
+
+// Stores the built-in settings document with one "Music" switch changed, as a user's earlier run
+// would have left it.
+void storeMusicSwitch(const AppSandbox& box, const std::string& name, bool on) {
+    auto first = box.run({"--headless", "--size", "270x585", "--frames", "1"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto prefs = box.prefs();
+    auto doc = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
+    doc["sections"]["Music"][name]["current"] = on;
+    prefs["settings"] = doc.dump();
+    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+}
+
+// The frame where the level of 10 ms windows first jumps by more than 6 dB, from `from` on.
+long nextOnset(const DiskAudio& audio, long from) {
+    const long w = DiskAudio::at(0.01);
+    for (long a = from + w; a + w <= audio.frames(); a += w)
+        if (audio.rmsDb(a, a + w) > audio.rmsDb(a - w, a) + 6 && audio.rmsDb(a, a + w) > -40) return a;
+    return -1;
+}
+
+constexpr double note28Hz = 41.2;  // 440 * 2^((28 - 69) / 12)
+}  // namespace
+
+TEST(Sound, ATapHitsALowNoteAtOnceAndEveryTimeAlike) {
+    AppSandbox box;
+    // No finger moves, so the taps are all there is to hear.
+    auto played = play(box, "taps", Script().tap(1.0, 135, 300).tap(2.0, 135, 300).quit(2.8));
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.output;
+    const DiskAudio& a = played.audio;
+    const long first = a.firstAbove(1e-4f);
+    ASSERT_GT(first, 0) << "the first tap is heard";
+    const long second = nextOnset(a, first + DiskAudio::at(0.5));
+    ASSERT_GT(second, 0) << "the second tap is heard over the first one's tail";
+    for (long onset : {first, second}) {
+        // The hit drops onto its key within 40 ms; 40..100 ms after the onset it stands on note 28.
+        const long from = onset + DiskAudio::at(0.04), to = onset + DiskAudio::at(0.1);
+        EXPECT_NEAR(a.strongestBetween(20, 400, from, to), note28Hz, 5) << "at " << onset / 48000.0 << " s";
+        EXPECT_LT(a.shareAboveDb(150, from, to), -12) << "a deep hit, not a bright one";
+        EXPECT_GT(a.rmsDb(from, to), -20) << "and a strong one";
+    }
+    // Taps one second apart sound one second apart, give or take a frame of the fluid (a tap acts
+    // in the next frame): the hit waits for no sequencer step and no queue.
+    EXPECT_NEAR(static_cast<double>(second - first) / DiskAudio::rate, 1.0, 0.1);
+}
