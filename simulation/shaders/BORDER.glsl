@@ -3,7 +3,7 @@
 uniform sampler2D uSource;
 
 void main() {
-    vec2 uv = vUv;
-    if (noWalls > 0.5) uv = clamp(uv, 1.5 * texelSize, 1.0 - 1.5 * texelSize);
-    fragColor = texture(uSource, uv);
+    ivec2 p = cell();
+    if (noWalls > 0.5) p = clamp(p, ivec2(1), textureSize(uSource, 0) - 2);
+    fragColor = texelFetch(uSource, p, 0);
 }

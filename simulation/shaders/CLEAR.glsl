@@ -2,4 +2,4 @@
 uniform sampler2D uTexture;
 uniform float value;
 
-void main() { fragColor = value * texture(uTexture, vUv); }
+void main() { fragColor = value * texelFetch(uTexture, cell(), 0); }

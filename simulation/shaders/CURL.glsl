@@ -2,10 +2,10 @@
 uniform sampler2D uVelocity;
 
 void main() {
-    vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-    float l = texture(uVelocity, inside(vUv - dx, texelSize)).y;
-    float r = texture(uVelocity, inside(vUv + dx, texelSize)).y;
-    float b = texture(uVelocity, inside(vUv - dy, texelSize)).x;
-    float t = texture(uVelocity, inside(vUv + dy, texelSize)).x;
+    ivec2 p = cell(), size = textureSize(uVelocity, 0);
+    float l = texelFetch(uVelocity, insideGrid(p - ivec2(1, 0), size), 0).y;
+    float r = texelFetch(uVelocity, insideGrid(p + ivec2(1, 0), size), 0).y;
+    float b = texelFetch(uVelocity, insideGrid(p - ivec2(0, 1), size), 0).x;
+    float t = texelFetch(uVelocity, insideGrid(p + ivec2(0, 1), size), 0).x;
     fragColor = vec4(0.5 * (r - l - t + b), 0.0, 0.0, 1.0);
 }

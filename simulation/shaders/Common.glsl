@@ -1,4 +1,6 @@
 // Shared by every pass of the fluid program. Velocities are in simulation-grid texels per second.
+// Passes that read a field of their own grid fetch whole texels (texelFetch): the same values as a
+// filtered read at texel centres, without the filtering work.
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec2 texelSize;
@@ -13,4 +15,13 @@ vec2 inside(vec2 uv, vec2 texel) {
     return borderMode() == 1 ? uv : clamp(uv, 0.5 * texel, 1.0 - 0.5 * texel);
 }
 
-bool outside(vec2 uv) { return uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0; }
+// The texel this fragment writes (the pass's target has the input's grid).
+ivec2 cell() { return ivec2(gl_FragCoord.xy); }
+
+bool outsideGrid(ivec2 p, ivec2 size) { return any(lessThan(p, ivec2(0))) || any(greaterThanEqual(p, size)); }
+
+// A neighbour texel under the border rule: wrapped when connected, else the nearest edge texel.
+ivec2 insideGrid(ivec2 p, ivec2 size) {
+    if (borderMode() == 1) return p + size * (ivec2(lessThan(p, ivec2(0))) - ivec2(greaterThanEqual(p, size)));
+    return clamp(p, ivec2(0), size - 1);
+}

@@ -11,12 +11,16 @@ uniform int _backgroundImg;
 uniform int _useBackgroundColor;
 uniform vec4 _backgroundColor;
 
+// The dye texel at p, the edge texel beyond the edges.
+float brightness(ivec2 p, ivec2 size) { return length(texelFetch(uSource, clamp(p, ivec2(0), size - 1), 0).rgb); }
+
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
+    // The dye has the picture's grid: whole texels, no filtering.
+    ivec2 size = textureSize(uSource, 0), p = min(ivec2(vUv * vec2(size)), size - 1);
+    vec3 c = texelFetch(uSource, p, 0).rgb;
     if (_Shading == 1) {
-        vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-        float gx = length(texture(uSource, vUv + dx).rgb) - length(texture(uSource, vUv - dx).rgb);
-        float gy = length(texture(uSource, vUv + dy).rgb) - length(texture(uSource, vUv - dy).rgb);
+        float gx = brightness(p + ivec2(1, 0), size) - brightness(p - ivec2(1, 0), size);
+        float gy = brightness(p + ivec2(0, 1), size) - brightness(p - ivec2(0, 1), size);
         vec3 n = normalize(vec3(gx, gy, length(texelSize)));
         c *= clamp(dot(n, vec3(0.0, 0.0, 1.0)) + 0.7, 0.7, 1.0);
     }

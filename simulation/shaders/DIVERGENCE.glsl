@@ -3,17 +3,17 @@
 uniform sampler2D uVelocity;
 
 void main() {
-    vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-    vec2 c = texture(uVelocity, vUv).xy;
-    float l = texture(uVelocity, inside(vUv - dx, texelSize)).x;
-    float r = texture(uVelocity, inside(vUv + dx, texelSize)).x;
-    float b = texture(uVelocity, inside(vUv - dy, texelSize)).y;
-    float t = texture(uVelocity, inside(vUv + dy, texelSize)).y;
+    ivec2 p = cell(), size = textureSize(uVelocity, 0);
+    vec2 c = texelFetch(uVelocity, p, 0).xy;
+    float l = texelFetch(uVelocity, insideGrid(p - ivec2(1, 0), size), 0).x;
+    float r = texelFetch(uVelocity, insideGrid(p + ivec2(1, 0), size), 0).x;
+    float b = texelFetch(uVelocity, insideGrid(p - ivec2(0, 1), size), 0).y;
+    float t = texelFetch(uVelocity, insideGrid(p + ivec2(0, 1), size), 0).y;
     if (borderMode() == 0) {
-        if (vUv.x - texelSize.x < 0.0) l = -c.x;
-        if (vUv.x + texelSize.x > 1.0) r = -c.x;
-        if (vUv.y - texelSize.y < 0.0) b = -c.y;
-        if (vUv.y + texelSize.y > 1.0) t = -c.y;
+        if (p.x == 0) l = -c.x;
+        if (p.x == size.x - 1) r = -c.x;
+        if (p.y == 0) b = -c.y;
+        if (p.y == size.y - 1) t = -c.y;
     }
     fragColor = vec4(0.5 * (r - l + t - b), 0.0, 0.0, 1.0);
 }

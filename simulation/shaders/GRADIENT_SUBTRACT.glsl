@@ -3,18 +3,19 @@
 uniform sampler2D uPressure;
 uniform sampler2D uVelocity;
 
-float neighbour(vec2 uv) {
-    if (borderMode() == 2 && outside(uv)) return 0.0;
-    return texture(uPressure, inside(uv, texelSize)).x;
+float neighbour(ivec2 p, ivec2 size) {
+    float value = texelFetch(uPressure, insideGrid(p, size), 0).x;
+    return borderMode() == 2 && outsideGrid(p, size) ? 0.0 : value;
 }
 
 void main() {
-    vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-    vec2 v = texture(uVelocity, vUv).xy;
-    v -= 0.5 * vec2(neighbour(vUv + dx) - neighbour(vUv - dx), neighbour(vUv + dy) - neighbour(vUv - dy));
+    ivec2 p = cell(), size = textureSize(uPressure, 0);
+    vec2 v = texelFetch(uVelocity, p, 0).xy;
+    v -= 0.5 * vec2(neighbour(p + ivec2(1, 0), size) - neighbour(p - ivec2(1, 0), size),
+                    neighbour(p + ivec2(0, 1), size) - neighbour(p - ivec2(0, 1), size));
     if (borderMode() == 0) {
-        if (vUv.x - texelSize.x < 0.0 || vUv.x + texelSize.x > 1.0) v.x = 0.0;
-        if (vUv.y - texelSize.y < 0.0 || vUv.y + texelSize.y > 1.0) v.y = 0.0;
+        if (p.x == 0 || p.x == size.x - 1) v.x = 0.0;
+        if (p.y == 0 || p.y == size.y - 1) v.y = 0.0;
     }
     fragColor = vec4(v, 0.0, 1.0);
 }

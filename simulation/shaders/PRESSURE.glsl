@@ -3,14 +3,15 @@
 uniform sampler2D uPressure;
 uniform sampler2D uDivergence;
 
-float neighbour(vec2 uv) {
-    if (borderMode() == 2 && outside(uv)) return 0.0;
-    return texture(uPressure, inside(uv, texelSize)).x;
+float neighbour(ivec2 p, ivec2 size) {
+    float value = texelFetch(uPressure, insideGrid(p, size), 0).x;
+    return borderMode() == 2 && outsideGrid(p, size) ? 0.0 : value;
 }
 
 void main() {
-    vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-    float sum = neighbour(vUv - dx) + neighbour(vUv + dx) + neighbour(vUv - dy) + neighbour(vUv + dy);
-    float divergence = texture(uDivergence, vUv).x;
+    ivec2 p = cell(), size = textureSize(uPressure, 0);
+    float sum = neighbour(p - ivec2(1, 0), size) + neighbour(p + ivec2(1, 0), size) +
+                neighbour(p - ivec2(0, 1), size) + neighbour(p + ivec2(0, 1), size);
+    float divergence = texelFetch(uDivergence, p, 0).x;
     fragColor = vec4(0.25 * (sum - divergence), 0.0, 0.0, 1.0);
 }

@@ -15,7 +15,7 @@ void main() {
     vec2 p = vUv - targetPoint;
     if (landscape > 0.5) p.x *= aspectRatio; else p.y *= aspectRatio;
     float splat = exp(-dot(p, p) / max(radius, 1e-6)) * _SplatIntensity;
-    vec4 base = texture(uTarget, vUv);
+    vec4 base = texelFetch(uTarget, cell(), 0);  // the target has this grid
     if (densitySplash == 0) {
         vec2 force = color.xy * vec2(textureSize(uTarget, 0));
         fragColor = vec4(base.xy + force * splat, 0.0, 1.0);

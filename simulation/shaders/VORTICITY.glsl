@@ -7,16 +7,16 @@ uniform float dt;
 uniform float dir;
 
 void main() {
-    vec2 dx = vec2(texelSize.x, 0.0), dy = vec2(0.0, texelSize.y);
-    float l = texture(uCurl, inside(vUv - dx, texelSize)).x;
-    float r = texture(uCurl, inside(vUv + dx, texelSize)).x;
-    float b = texture(uCurl, inside(vUv - dy, texelSize)).x;
-    float t = texture(uCurl, inside(vUv + dy, texelSize)).x;
-    float c = texture(uCurl, vUv).x;
+    ivec2 p = cell(), size = textureSize(uCurl, 0);
+    float l = texelFetch(uCurl, insideGrid(p - ivec2(1, 0), size), 0).x;
+    float r = texelFetch(uCurl, insideGrid(p + ivec2(1, 0), size), 0).x;
+    float b = texelFetch(uCurl, insideGrid(p - ivec2(0, 1), size), 0).x;
+    float t = texelFetch(uCurl, insideGrid(p + ivec2(0, 1), size), 0).x;
+    float c = texelFetch(uCurl, p, 0).x;
     vec2 force = 0.5 * vec2(abs(t) - abs(b), abs(r) - abs(l));
     force /= length(force) + 0.0001;
     force *= curl * c * dir;
     force.y = -force.y;
-    vec2 v = texture(uVelocity, vUv).xy + force * dt;
+    vec2 v = texelFetch(uVelocity, p, 0).xy + force * dt;
     fragColor = vec4(clamp(v, -1000.0, 1000.0), 0.0, 1.0);
 }
