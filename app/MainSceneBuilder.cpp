@@ -4,6 +4,7 @@
 #include "app/TutorialPages.h"
 #include "menu/MenuSceneFactory.h"
 #include "input/TouchAutoPilot.h"
+#include "media/MediaSceneFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
@@ -50,6 +51,7 @@ void MainSceneBuilder::buildHelpers(Scene& scene, const SceneServices& services)
     scene.createObject("ParamSelectorIphoneX").setActive(true);
     scene.createObject("Layout").addComponent<ScreenLayout>();
     scene.createObject("AndroidShareHint").addComponent<hideAndroid>();
+    MediaSceneFactory::build(scene, services.gallery, services.audio);
     if (!services.script.empty() && services.scriptActions)
         scene.createObject("Script").addComponent<ScriptPlayer>(services.script, *services.scriptActions);
 }

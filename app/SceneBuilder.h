@@ -12,10 +12,12 @@ class Host;
 class Scene;
 class GameObject;
 class AudioEngine;
+class Gallery;
 struct SceneLoad;
 
 struct SceneServices {
     AudioEngine* audio = nullptr;                 // the sound engine the voices play into
+    Gallery* gallery = nullptr;                   // where screenshots and videos go, pictures come from
     std::vector<ScriptPlayer::Event> script;      // --script events, empty without one
     ScriptActions* scriptActions = nullptr;       // how scripted events act on the app
 };

@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 #include "app/SceneBuilder.h"
+#include "media/MediaShortcuts.h"
 #include "app/MenuScriptActions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/gpu/Window.h"
+#include "platform/media/Gallery.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
@@ -48,6 +50,7 @@ VortelleApp::~VortelleApp() {
 
 bool VortelleApp::openServices() {
     if (options.seed) Random::seed(*options.seed);
+    gallery = options.galleryDir.empty() ? std::make_unique<Gallery>() : std::make_unique<Gallery>(options.galleryDir);
     store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir()
                                                                       : std::filesystem::path(options.dataDir));
     PreferenceStore::setInstance(store.get());
@@ -100,6 +103,7 @@ int VortelleApp::run() {
         return MenuScriptActions::act(*host, section, label, value);
     };
     services.audio = audio.get();
+    services.gallery = gallery.get();
     services.scriptActions = &scriptActions;
     SceneBuilder::buildLoadingScene(*host, std::move(services));
 
@@ -139,11 +143,17 @@ void VortelleApp::dispatch(const SDL_Event& event) {
         if (!(ui && ui->handleEvent(event))) pressKey(name ? name : "");
         return;
     }
+    if (event.type == SDL_DROPFILE) {
+        if (event.drop.file) MediaShortcuts::dropFile(event.drop.file);
+        SDL_free(event.drop.file);
+        return;
+    }
     if (ui && ui->handleEvent(event)) return;
     if (touch) touch->handleEvent(event);
 }
 
 void VortelleApp::pressKey(const std::string& name) {
+    if (MediaShortcuts::pressKey(name)) return;  // F12, F10, F9, and the open picture picker's keys
     if (name == "F11") window->toggleFullscreen();
     if (name == "Escape") toggleMenu();
     if (name == "F1")

@@ -17,6 +17,7 @@ class UiSystem;
 class TouchInput;
 class AudioEngine;
 class AudioDevice;
+class Gallery;
 union SDL_Event;
 
 class VortelleApp {
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TouchInput> touch;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<AudioDevice> audioDevice;
+    std::unique_ptr<Gallery> gallery;
     std::unique_ptr<Host> host;
     AppScriptActions scriptActions;
     std::string scriptFailure;

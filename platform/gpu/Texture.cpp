@@ -56,12 +56,13 @@ std::unique_ptr<Texture> Texture::fromResource(const std::string& name) {
     return bytes ? fromImageBytes(*bytes) : nullptr;
 }
 
-std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                             int mipLevels) {
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
         rgba.size() != static_cast<size_t>(width) * height * 4)
         throw std::invalid_argument("pixel count does not match the texture size");
     std::unique_ptr<Texture> texture(new Texture(width, height));
-    texture->upload(rgba.data(), 4, 1);
+    texture->upload(rgba.data(), 4, mipLevels);
     return texture;
 }
 

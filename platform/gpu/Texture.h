@@ -17,7 +17,9 @@ public:
     // The built-in image resource of that name, nothing when absent or unreadable.
     static std::unique_ptr<Texture> fromResource(const std::string& name);
     // RGBA pixels, 4 bytes each, top row first; throws std::invalid_argument when the count is wrong.
-    static std::unique_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // `mipLevels` above 1 builds mipmaps.
+    static std::unique_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                               int mipLevels = 1);
 
     ~Texture();
     Texture(const Texture&) = delete;

@@ -1,0 +1,85 @@
+#include "media/PickImage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "media/ImagePicker.h"
+#include "media/MediaMessage.h"
+#include "platform/engine/GameObject.h"
+#include "platform/gpu/Screen.h"
+#include "platform/gpu/Texture.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/ImageFile.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/sys/Log.h"
+#include "simulation/NavierStokesSim.h"
+
+namespace {
+// Replaces `path` through a temporary file and a rename, so a failed write never leaves half a picture.
+bool writeReplacing(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::filesystem::remove(temporary, error);
+    return !error;
+}
+}  // namespace
+
+void PickImage::PickImageFromGallery() {
+    const Permission permission = gallery ? gallery->permission() : Permission::Denied;
+    if (picker && permission == Permission::Granted)
+        picker->open("Select a PNG image", "image/png", [this](const std::optional<std::string>& path) { onImagePicked(path); });
+    Log::write("Permission result: " + permissionName(permission));
+}
+
+int PickImage::mipLevelsFor(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+void PickImage::onImagePicked(const std::optional<std::string>& path) {
+    Log::write("Image path: " + path.value_or(""));
+    if (!path) return;
+    std::string why;
+    auto picture = Gallery::loadImage(*path, Screen::width(), &why);
+    if (!picture) {
+        Log::write("Couldn't load texture from " + *path);
+        MediaMessage::show("Couldn't load the picture " + std::filesystem::path(*path).filename().string() +
+                           (why.empty() ? "" : ": " + why));
+        return;
+    }
+    const int mip = mipLevelsFor(picture->width, picture->height);
+    if (PreferenceStore* store = PreferenceStore::instance()) {
+        store->setInt("height", picture->height);
+        store->setInt("width", picture->width);
+        store->setInt("mip", mip);
+    }
+    if (auto* sim = gameObject().getComponent<NavierStokesSim>())
+        sim->setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels, mip));
+    startRoutine(SaveTexture(std::move(*picture)));
+}
+
+Routine PickImage::SaveTexture(Image picture) {
+    PreferenceStore* store = PreferenceStore::instance();
+    if (store) {
+        const std::filesystem::path file = store->dataDir().string() + photoName;
+        Log::write("File saved to" + file.string());
+        const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
+        if (!bytes.empty() && writeReplacing(file, bytes)) MediaMessage::show("Background picture set");
+        else MediaMessage::show("The picture is shown but could not be kept for the next start");
+    }
+    co_await NextFrame{};
+}

@@ -1,0 +1,33 @@
+// The background picture from the gallery: asks the in-app picker (or takes a file dropped onto
+// the window) for a picture, hands it to the simulation on the same object as its new background
+// and stores a copy ("/Photo.png", JPEG inside, with the "width", "height" and "mip" preferences)
+// so that it comes back at every rebuild and start. Sits on "Main Camera" next to NavierStokesSim;
+// the menu's "Load image" button and the F9 key call PickImageFromGallery(). Keeps no texture: the
+// simulation owns it once handed over. Main thread only.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/media/Image.h"
+
+class Gallery;
+class ImagePicker;
+
+class PickImage : public Component {
+public:
+    static constexpr const char* photoName = "/Photo.png";
+    static constexpr int jpegQuality = 75;
+
+    Gallery* gallery = nullptr;       // whose folder the picker lists (none: only drops work)
+    ImagePicker* picker = nullptr;    // the in-app picker; set by the scene
+
+    void PickImageFromGallery();
+    // The pick completion: the chosen file, or none when the user cancelled.
+    void onImagePicked(const std::optional<std::string>& path);
+    // Writes the picture as JPEG to the persistent data folder, then waits a frame.
+    Routine SaveTexture(Image picture);
+
+    // Mipmap levels of a full chain for a picture of this size.
+    static int mipLevelsFor(int width, int height);
+};

@@ -1,0 +1,61 @@
+// The record button's work: one press starts an MP4 recording of the fluid (without the interface)
+// with the app's whole sound, the next press stops it and puts the video into the gallery; the
+// button blinks meanwhile. Lives on its own scene object; the record button, the menu and the F10
+// key call StartRecording(). Owns the objects of the running recording (clock, video recorder,
+// feeds, the capture framebuffer); each recording makes new ones.
+//
+// Thread rules: everything here runs on the main thread, flags included. The audio feed is called
+// from the audio thread through the engine's capture tap, which is cleared before the feed goes.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/media/RecordingFormat.h"
+
+class AudioEngine;
+class AudioFeed;
+class Blinking;
+class CameraFeed;
+class CaptureTarget;
+class Gallery;
+class NavierStokesSettings;
+class RecordingClock;
+class VideoRecorder;
+
+class Recorder : public Component {
+public:
+    static constexpr const char* buttonName = "RecBtn";
+
+    bool isRecording = false;                   // a recording is running or being finished
+    bool isStopping = false;                    // finishing of the current recording has begun
+    AudioEngine* listener = nullptr;            // the recorded sound: the app's whole output
+    std::unique_ptr<RecordingClock> clock;      // time base of both feeds of one recording
+    std::unique_ptr<VideoRecorder> recorder;    // the MP4 writer of the current recording
+    std::unique_ptr<CameraFeed> cameraInput;    // the fluid view, read back every recorded frame
+    std::unique_ptr<AudioFeed> audioInput;      // the mixer's output
+    NavierStokesSettings* Settings = nullptr;   // owner of the settings document
+    Gallery* gallery = nullptr;                 // where finished videos go
+
+    Recorder();
+    ~Recorder() override;  // a recording still running is finished and saved before this returns
+
+    void start() override;
+    void onRenderImage() override;  // captures the view when a new video frame is due
+
+    void StartRecording();  // toggles
+    Routine StopRecording();
+
+    // The video's size and rates for the current screen and "Record quality".
+    RecordingFormat chooseFormat() const;
+
+private:
+    bool beginRecording();
+    void disposeFeeds();
+    void finishRecording(const std::string& message);
+    void saveNow();
+    Blinking* button() const;
+
+    std::unique_ptr<CaptureTarget> view;  // the fluid rendered at the recording's size
+    std::int64_t lastFrameSlot = -1;      // video frame of the newest capture
+};

@@ -1,0 +1,31 @@
+// The screenshot routine: saves the fluid as the main camera shows it, without the interface, as
+// "Image.png" into the gallery's album "Vortelle". The screenshot button, the menu and the F12 key
+// call takeScreenshot(); each press runs its own routine on this component. Owns the shared save
+// completion; the shot itself lives only during its save step. Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/media/Image.h"
+
+class Gallery;
+
+class ScreenshotTaker : public Component {
+public:
+    static constexpr const char* album = "Vortelle";
+    static constexpr const char* fileName = "Image.png";
+
+    Gallery* gallery = nullptr;  // set by the scene; no gallery: a shot is refused with a message
+
+    void takeScreenshot();
+    Routine TakeScreenshotAndSave();
+
+    // Called once the gallery has written the file (or failed): logs "Media save result: ".
+    using SaveCompletion = std::function<void(bool success, const std::string& path)>;
+
+private:
+    static Image shoot();
+    const SaveCompletion& saveCompletion();
+    SaveCompletion completion;  // made on the first shot, reused by later ones
+};
