@@ -6,7 +6,8 @@
 // figure alike. Prints one line per "Resolution", then the default (1536) last:
 //   frame_ms <x> floor_ms <y> ratio <x/y>
 // Options: --profile (per-pass costs, each pass finished on its own, above the summary);
-//          --effects all (bloom, sunrays, flare and chromatic aberration on); --frames N.
+//          --effects all (bloom, sunrays, flare and chromatic aberration on; above the last line, what
+//          each adds alone at 1536); --frames N.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -68,6 +69,7 @@ Shader copyShader() {
 struct Run {
     int resolution = 0;
     bool floor = false;
+    const char* only = nullptr;  // with --effects all: an extra run with just this effect, or "none"
     NavierStokesSettings settings;
     NavierStokesSim* sim = nullptr;
     std::vector<double> times;  // milliseconds per measured frame
@@ -91,6 +93,8 @@ public:
         scene.createObject("Plane").addComponent<DisplayPlane>();
         for (int resolution : {1024, 2048, 1536})
             for (bool floor : {false, true}) add(scene, resolution, floor);
+        if (options.effects)
+            for (const char* only : {"none", "Bloom", "Sunrays", "Flare", "Chromatic Abb."}) add(scene, 1536, false, only);
         scene.activate();
         step();  // start steps: every simulation builds its targets
         for (auto& run : runs) run->sim->enabled = false;  // from here on the bench drives the frame steps
@@ -119,7 +123,7 @@ public:
     void summary() const {
         const Run* last[2] = {};
         for (auto& run : runs) {
-            if (run->floor) continue;
+            if (run->floor || run->only) continue;
             const Run& base = floorOf(*run);
             const RenderTarget& dye = run->sim->density->Get();
             double x = median(run->times), y = median(base.times);
@@ -129,22 +133,37 @@ public:
         }
         if (last[0]) {
             double x = median(last[0]->times), y = median(last[1]->times);
+            if (options.effects) printEffectCosts(x);
             std::printf("frame_ms %.2f floor_ms %.2f ratio %.2f\n", x, y, x / y);
         }
         std::fflush(stdout);
     }
 
 private:
-    void add(Scene& scene, int resolution, bool floor) {
+    // What each effect adds to the frame without effects; `all` is the frame with every one on.
+    void printEffectCosts(double all) const {
+        double none = 0;
+        for (auto& run : runs)
+            if (run->only && std::strcmp(run->only, "none") == 0) none = median(run->times);
+        for (auto& run : runs)
+            if (run->only && std::strcmp(run->only, "none") != 0)
+                std::printf("effect %s adds_ms %.2f\n", run->only, median(run->times) - none);
+        std::printf("effect all adds_ms %.2f\n", all - none);
+    }
+
+    void add(Scene& scene, int resolution, bool floor, const char* only = nullptr) {
         auto run = std::make_unique<Run>();
         run->resolution = resolution;
         run->floor = floor;
+        run->only = only;
         run->settings.settingsObj = std::make_unique<NavierStokesSettings::Json>(
             NavierStokesSettings::Json::parse(Resources::text("settingsAndroid").value()));
         run->setCurrent("Fluid", "Resolution", {{"name", std::to_string(resolution)}, {"value", resolution}});
         if (options.effects)
-            for (const char* section : {"Bloom", "Sunrays", "Flare", "Chromatic Abb."}) run->setCurrent(section, "Enabled", true);
-        GameObject& object = scene.createObject("Fluid " + std::to_string(resolution) + (floor ? " floor" : ""));
+            for (const char* section : {"Bloom", "Sunrays", "Flare", "Chromatic Abb."})
+                run->setCurrent(section, "Enabled", !only || std::strcmp(section, only) == 0);
+        GameObject& object = scene.createObject("Fluid " + std::to_string(resolution) + (floor ? " floor" : "") +
+                                                (only ? std::string(" ") + only : ""));
         run->sim = &object.addComponent<NavierStokesSim>();
         run->sim->Settings = &run->settings;
         run->sim->myGradients = BuiltinGradients::all();
