@@ -1,0 +1,176 @@
+// The media features of the running app: screenshots into the gallery album, MP4 recordings with
+// sound, and a picked background picture that survives restarts. Headless, in a sandbox.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <fstream>
+
+#include "app/AppRunner.h"
+#include "app/Picture.h"
+#include "unit/media/Mp4Probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> smallWindow{"--headless", "--size", "360x640"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == extension) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+long occurrences(const std::string& text, const std::string& what) {
+    long n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Starts the app once so that the settings document is stored, then edits one parameter's "current".
+void setParameter(const AppSandbox& box, const std::string& section, const std::string& name,
+                  const nlohmann::json& current) {
+    ASSERT_EQ(box.run(with(smallWindow, {"--frames", "2"})).exitCode, 0);
+    auto prefs = box.prefs();
+    auto settings = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
+    settings["sections"][section][name]["current"] = current;
+    prefs["settings"] = settings.dump();
+    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+}
+
+void writeSolidPng(const fs::path& path, int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+    ASSERT_TRUE(stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3));
+}
+
+// Share of the window's pixels that are clearly red (the picked picture behind the fluid).
+double redShare(const Picture& shot) {
+    long red = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const auto* p = shot.at(x, y);
+            if (p[0] > 150 && p[1] < 90 && p[2] < 90) ++red;
+        }
+    return double(red) / (shot.width * shot.height);
+}
+
+}  // namespace
+
+TEST(MediaApp, ScreenshotsGoIntoTheAlbumAsOpaquePngsOfTheWindowSizeAndNeverReplaceEachOther) {
+    AppSandbox box;
+    box.writeText("shots.jsonl", "{\"t\": 0.3, \"key\": \"F12\"}\n{\"t\": 0.5, \"key\": \"F12\"}\n{\"t\": 1.0, \"quit\": true}\n");
+    AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("shots.jsonl").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto album = box.galleryDir() / "Vortelle";
+    auto shots = filesIn(album, ".png");
+    ASSERT_EQ(shots.size(), 2u) << run.output;
+    EXPECT_EQ(shots[0].filename(), "Image 1.png");
+    EXPECT_EQ(shots[1].filename(), "Image.png");
+    for (auto& file : shots) {
+        Picture shot = Picture::load(file);
+        EXPECT_EQ(shot.width, 360);
+        EXPECT_EQ(shot.height, 640);
+        EXPECT_EQ(shot.channels, 3) << file;
+    }
+    EXPECT_EQ(occurrences(run.output, "Permission result: Granted"), 2);
+    EXPECT_NE(run.output.find("Media save result: True " + (album / "Image.png").string()), std::string::npos);
+    EXPECT_NE(run.output.find("Saved to " + (album / "Image 1.png").string()), std::string::npos);
+}
+
+struct RecordingCase {
+    const char* name;
+    int quality;             // "Others" / "Record quality" value
+    int width, height;       // expected video size
+    const char* script;      // real-time seconds: the recording runs on the wall clock
+    double seconds;          // expected length
+};
+
+class MediaRecording : public ::testing::TestWithParam<RecordingCase> {};
+
+// Started and stopped by F10 (a third press falls into the finishing and does nothing), or
+// stopped by quitting the app, which must still leave a complete file in the gallery.
+TEST_P(MediaRecording, GivesAPlayableMp4WithH264AndStereoAacOfTheRecordedLength) {
+    const RecordingCase& c = GetParam();
+    AppSandbox box;
+    setParameter(box, "Others", "Record quality", {{"name", "q"}, {"value", c.quality}});
+    box.writeText("rec.jsonl", c.script);
+    AppRun run = box.run(with(smallWindow, {"--script", box.path("rec.jsonl").string()}),
+                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + box.path("sound.raw").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(occurrences(run.output, "Recording started"), 1) << run.output;
+    auto videos = filesIn(box.galleryDir(), ".mp4");
+    ASSERT_EQ(videos.size(), 1u) << run.output;
+    EXPECT_NE(run.output.find("Saved to " + videos[0].string()), std::string::npos) << run.output;
+    Mp4Probe probe = Mp4Probe::read(videos[0]);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.videoCodec, "h264");
+    EXPECT_EQ(probe.width, c.width);
+    EXPECT_EQ(probe.height, c.height);
+    EXPECT_DOUBLE_EQ(probe.frameRate, 30);
+    EXPECT_EQ(probe.audioCodec, "aac");
+    EXPECT_EQ(probe.channels, 2);
+    EXPECT_EQ(probe.sampleRate, 48000);
+    EXPECT_NEAR(probe.seconds, c.seconds, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, MediaRecording,
+    ::testing::Values(
+        RecordingCase{"StoppedByKeyHd", 720, 720, 1280,
+                      "{\"t\": 0.5, \"key\": \"F10\"}\n{\"t\": 2.5, \"key\": \"F10\"}\n{\"t\": 2.52, \"key\": \"F10\"}\n"
+                      "{\"t\": 4.0, \"quit\": true}\n",
+                      2.0},
+        RecordingCase{"StoppedByQuitFullHd", 1080, 1080, 1920,
+                      "{\"t\": 0.5, \"key\": \"F10\"}\n{\"t\": 1.5, \"quit\": true}\n", 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture wider than the window is reduced to its width, shown behind the fluid, stored as JPEG
+// with its reduced size, and shown again at the next start without being picked again.
+TEST(MediaApp, APickedPictureBecomesTheBackgroundAndComesBackAfterARestart) {
+    AppSandbox box;
+    setParameter(box, "Background", "Type", {{"name", "Image"}, {"value", "Image"}});
+    writeSolidPng(box.galleryDir() / "red.png", 1440, 720, 230, 20, 20);
+    box.writeText("pick.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Return\"}\n{\"t\": 0.6, \"quit\": true}\n");
+    AppRun picked = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("pick.jsonl").string(),
+                                               "--screenshot", box.path("picked.png").string()}));
+    ASSERT_EQ(picked.exitCode, 0) << picked.output;
+    EXPECT_NE(picked.output.find("Image path: " + (box.galleryDir() / "red.png").string()), std::string::npos);
+    auto prefs = box.prefs();
+    EXPECT_EQ(prefs["width"], 360);
+    EXPECT_EQ(prefs["height"], 180);
+    EXPECT_EQ(prefs["mip"], 9);
+    auto photo = AppSandbox::readText(box.dataDir() / "Photo.png");
+    ASSERT_GE(photo.size(), 3u);
+    EXPECT_EQ(photo.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_NE(picked.output.find("File saved to" + (box.dataDir() / "Photo.png").string()), std::string::npos);
+    EXPECT_GT(redShare(Picture::load(box.path("picked.png"))), 0.5);
+
+    AppRun again = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--frames", "20", "--screenshot",
+                                              box.path("again.png").string()}));
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output.find("No saved background image found"), std::string::npos) << again.output;
+    EXPECT_GT(redShare(Picture::load(box.path("again.png"))), 0.5);
+}
+
+// Cancelling the picker changes nothing: no stored picture, no sizes, the default background.
+TEST(MediaApp, ACancelledPickChangesNothing) {
+    AppSandbox box;
+    writeSolidPng(box.galleryDir() / "red.png", 64, 64, 230, 20, 20);
+    box.writeText("cancel.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Escape\"}\n{\"t\": 0.5, \"quit\": true}\n");
+    AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("cancel.jsonl").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Permission result: Granted"), std::string::npos);
+    EXPECT_NE(run.output.find("Image path: \n"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(box.dataDir() / "Photo.png"));
+    EXPECT_FALSE(box.prefs().contains("width"));
+}
