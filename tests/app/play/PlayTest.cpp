@@ -50,7 +50,9 @@ TEST(Play, ASwipeLeavesDyeAlongItsPathAndNowhereElse) {
     EXPECT_EQ(a.width, 270);
     EXPECT_EQ(a.height, 585);
     long near = Picture::changed(a, b, 24, [](int x, int y) { return distanceToSwipe(x, y) < 40; });
-    long far = Picture::changed(a, b, 24, [](int x, int y) { return distanceToSwipe(x, y) > 90; });
+    // The menu button in the top left corner hides under the finger; that is not the fluid.
+    auto menuButton = [](int x, int y) { return x < 80 && y < 80; };
+    long far = Picture::changed(a, b, 24, [&](int x, int y) { return distanceToSwipe(x, y) > 90 && !menuButton(x, y); });
     EXPECT_GT(near, 2000) << "dye along the path";
     EXPECT_EQ(far, 0) << "nothing changes far from the path";
     // Along the path, every stretch got dye.
