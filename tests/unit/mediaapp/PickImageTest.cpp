@@ -1,0 +1,55 @@
+// The background pick's refusals: a missing file, one that is no picture and one whose header is
+// too large change neither the stored picture nor its sizes. No GL: nothing is drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "media/PickImage.h"
+#include "platform/engine/Host.h"
+#include "platform/engine/ManualClock.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/sys/Log.h"
+#include "unit/media/TempFolder.h"
+
+struct Refusal {
+    const char* name;
+    std::vector<std::uint8_t> bytes;  // empty: no file at all
+};
+
+class PickRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(PickRefusal, LogsTheFailureAndKeepsTheStoredPictureAndSizes) {
+    TempFolder folder;
+    PreferenceStore store(folder.path);
+    PreferenceStore::setInstance(&store);
+    store.setInt("width", 300);
+    const auto file = folder.path / "picked.png";
+    if (!GetParam().bytes.empty())
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(GetParam().bytes.data()),
+                                                    static_cast<std::streamsize>(GetParam().bytes.size()));
+    ManualClock clock;
+    Host host{clock};
+    GameObject& camera = host.addScene("Test").createObject("Main Camera");
+    auto& pick = camera.addComponent<PickImage>();
+    Log::Capture log;
+    pick.onImagePicked(file.string());
+    EXPECT_TRUE(log.contains("Image path: " + file.string()));
+    EXPECT_TRUE(log.contains("Couldn't load texture from " + file.string()));
+    EXPECT_EQ(store.getInt("width"), 300);
+    EXPECT_FALSE(store.hasKey("height"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "Photo.png"));
+    PreferenceStore::setInstance(nullptr);
+}
+
+namespace {
+// A PNG signature and header chunk claiming 9000 × 9000 pixels, with nothing behind it.
+std::vector<std::uint8_t> oversizedPngHeader() {
+    return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+            0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28, 8, 2, 0, 0, 0, 0x5B, 0x3C, 0x6F, 0x1D};
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Files, PickRefusal,
+                         ::testing::Values(Refusal{"Missing", {}}, Refusal{"NotAPicture", {'h', 'e', 'l', 'l', 'o'}},
+                                           Refusal{"TooLarge", oversizedPngHeader()}),
+                         [](const auto& info) { return std::string(info.param.name); });
