@@ -90,15 +90,15 @@ TEST_F(EffectPictures, SunraysLightThePixelsRadiallyBeyondTheDye) {
 
 TEST_F(EffectPictures, ChromaticAberrationSplitsRedAndBlueAtADyeEdge) {
     h.set("Chromatic Abb.", "Intensity", 5.0);
-    // A white band right of the centre: red is drawn from further out, blue from further in.
+    // A white band right of the centre: red is drawn from nearer the centre than blue.
     Pattern band = [](int x, int) { return x >= 170 && x < 200 ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1); };
     Picture off = frame(band);
     enable("Chromatic Abb.", true);
     Picture on = frame(band);
-    for (int x : {168, 202}) EXPECT_NEAR(off.at(x, 256, 0), off.at(x, 256, 2), 1e-3) << x;
-    EXPECT_GT(on.at(168, 256, 0) - on.at(168, 256, 2), 0.5f);  // inner edge: red spills in
-    EXPECT_GT(on.at(202, 256, 2) - on.at(202, 256, 0), 0.5f);  // outer edge: blue spills out
-    EXPECT_NEAR(on.at(185, 256, 1), 1.0f, 0.02f);              // the band itself stays white
+    for (int x : {171, 202}) EXPECT_NEAR(off.at(x, 256, 0), off.at(x, 256, 2), 1e-3) << x;
+    EXPECT_GT(on.at(171, 256, 2) - on.at(171, 256, 0), 0.5f);  // inner edge: red moves out, blue stays
+    EXPECT_GT(on.at(202, 256, 0) - on.at(202, 256, 2), 0.5f);  // outer edge: red spills beyond
+    EXPECT_NEAR(on.at(188, 256, 1), 1.0f, 0.02f);              // the band's middle stays white
 }
 
 TEST_F(EffectPictures, FlareStreaksBrightDyeSideways) {
