@@ -1,11 +1,13 @@
 #include "input/FingerMusic.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "input/SequenceGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/StepSequencer.h"
 #include "platform/audio/SynthController.h"
+#include "platform/engine/Host.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -31,8 +33,9 @@ void FingerMusic::adjustSoundsPerFinger(int k, Vector2 position, Vector2 movemen
     if (ownsMain) followFinger(voices.mainSequencer, position, screen);
     if (ownsSecond) followFinger(voices.secondSequencer, position, screen);
 
-    const float v = movement.magnitude() * scaling;
+    const float v = speedOf(k, movement.magnitude(), scaling);
     velocityPerFinger[k] = v;
+    if (Host::exists()) dt = std::min(dt, Host::current().time().fixedDeltaTime);
 
     // The comparisons are deliberately uneven: the owning finger lowers its voice below 3 and a
     // fast finger of any index raises it above 1.
@@ -59,6 +62,14 @@ void FingerMusic::adjustSoundsPerFinger(int k, Vector2 position, Vector2 movemen
         timeBetweenTunes2 = 0;
         voices.sequenceGenerator->Generate();
     }
+}
+
+float FingerMusic::speedOf(int k, float movedPixels, float scaling) {
+    const long long frame = Host::exists() ? Host::current().time().frameCount : -1;
+    FrameSpeed& seen = frameSpeeds[k];
+    if (movedPixels == 0 && frame >= 0 && seen.frame == frame) return seen.speed;
+    seen = {frame, movedPixels * scaling};
+    return seen.speed;
 }
 
 void FingerMusic::adjustSounds(int count) {

@@ -125,3 +125,32 @@ TEST(Sound, ATapHitsALowNoteAtOnceAndEveryTimeAlike) {
     // in the next frame): the hit waits for no sequencer step and no queue.
     EXPECT_NEAR(static_cast<double>(second - first) / DiskAudio::rate, 1.0, 0.1);
 }
+
+TEST(Sound, WithMusicOffNothingIsHeard) {
+    AppSandbox box;
+    storeMusicSwitch(box, "Enabled", false);
+    auto played = play(box, "off", Script().circle(0.3, 2.0, 0, 135, 300, 80, 0.8).tap(1.0, 135, 300).tap(1.8, 60, 200).quit(2.6));
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.output;
+    EXPECT_GT(played.audio.seconds(), 2.6) << "the device ran all along";
+    EXPECT_LT(played.audio.peak(), 1e-4f) << "first sound at " << played.audio.firstAbove(1e-4f) / 48000.0 << " s";
+}
+
+TEST(Sound, WavesOnlyTakesTheMelodyAndTheSecondLineOut) {
+    // Two fingers stroke up and down at the right edge: that opens the filters of the melody and
+    // the second line wide (slot 0 follows x), while the waves stay dark. Whatever the tune, the
+    // share of sound above 5 kHz tells whether those two are heard.
+    auto highShare = [](bool wavesOnly) {
+        AppSandbox box;
+        storeMusicSwitch(box, "Waves only", wavesOnly);
+        auto played = play(box, wavesOnly ? "waves" : "all",
+                           Script().stroke(0.3, 3.5, 0, width - 8).stroke(0.35, 3.45, 1, width - 20).quit(4.0));
+        EXPECT_EQ(played.run.exitCode, 0) << played.run.output;
+        const DiskAudio& a = played.audio;
+        const long from = a.firstAbove(1e-4f) + DiskAudio::at(0.5), to = from + DiskAudio::at(2.5);
+        EXPECT_GT(a.rmsDb(from, to), -45) << "something plays (waves only: " << wavesOnly << ")";
+        return a.shareAboveDb(5000, from, to);
+    };
+    const double all = highShare(false), wavesOnly = highShare(true);
+    EXPECT_GT(all, -35) << "the open melody is bright";
+    EXPECT_LT(wavesOnly, all - 12) << "and gone with its partner when muted";
+}
