@@ -44,7 +44,7 @@ ImagePicker& ImagePicker::build(Scene& scene, Gallery& gallery) {
 
     GameObject& panel = scene.createObject("PickerPanel", &root);
     place(panel, {0.04f, 0.06f}, {0.96f, 0.94f}, {0, 0}, {0, 0});
-    panel.addComponent<Panel>();
+    panel.addComponent<Panel>().color.a = 0.97f;  // the buttons behind must not show through
     GameObject& heading = scene.createObject("Title", &panel);
     place(heading, {0, 0}, {1, 0}, {16, 8}, {-140, 48});
     picker.title = &heading.addComponent<Label>();
