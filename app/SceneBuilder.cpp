@@ -71,10 +71,7 @@ void SceneBuilder::buildLoadingPanel(Scene& scene, GameObject& loaderObject) {
     canvas.addComponent<RectTransform>().stretch();
     canvas.addComponent<Canvas>().sortOrder = 10;
     GameObject& info = scene.createObject("LoadingInfo", &canvas);
-    auto& rect = info.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-    rect.pivot = {0.5f, 0.5f};
-    rect.size = {300, 130};
+    info.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 130});
     info.addComponent<Panel>();
     info.addComponent<PanelAnimator>();
     addLabel(scene, info, "Title", "Vortelle", 18, 30);

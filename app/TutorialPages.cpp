@@ -19,18 +19,9 @@ const char* pageTexts[5] = {
     "Save a screenshot or record a video with its sound. Have fun!",
 };
 
-RectTransform& place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    auto& rect = object.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.pivot = pivot;
-    rect.position = position;
-    rect.size = size;
-    return rect;
-}
-
 GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tutorial) {
     GameObject& page = scene.createObject("Tutorial" + std::to_string(number), &canvas);
-    place(page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 230});
+    page.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 230});
     page.addComponent<Panel>();
     page.addComponent<PanelAnimator>();
 
@@ -46,7 +37,7 @@ GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tu
     label.fontSize = 22;
 
     GameObject& next = scene.createObject("Next", &page);
-    place(next, {0.5f, 1}, {0.5f, 1}, {0, -20}, {180, 56});
+    next.addComponent<RectTransform>().place({0.5f, 1}, {0.5f, 1}, {0, -20}, {180, 56});
     auto& button = next.addComponent<Button>();
     GameObject& caption = scene.createObject("Caption", &next);
     caption.addComponent<RectTransform>().stretch();

@@ -41,12 +41,7 @@ RectTransform& band(GameObject& object, float left, float right, float inset = 8
 
 // A box of fixed size placed by anchor and pivot.
 RectTransform& box(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    auto& t = object.addComponent<RectTransform>();
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = pivot;
-    t.position = position;
-    t.size = size;
-    return t;
+    return object.addComponent<RectTransform>().place(anchor, pivot, position, size);
 }
 
 Label& label(Scene& scene, GameObject& parent, const std::string& name, const std::string& text, float left,

@@ -19,6 +19,14 @@ public:
 
     void setWidth(float width) { size.x = width; }
     void setHeight(float height) { size.y = height; }
+    // A box of fixed size placed by one anchor point and a pivot.
+    RectTransform& place(Vector2 anchor, Vector2 pivotPoint, Vector2 offset, Vector2 boxSize) {
+        anchorMin = anchorMax = anchor;
+        pivot = pivotPoint;
+        position = offset;
+        size = boxSize;
+        return *this;
+    }
     // Fills the parent: anchors 0..1, zero offsets.
     void stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; pivot = {0, 0}; position = {0, 0}; size = {0, 0}; }
 
