@@ -71,9 +71,21 @@ const Texture* Material::getImage(const std::string& name) const {
 
 int Material::findPass(const std::string& name) const { return program->findPass(name); }
 
+unsigned Material::variant(int pass) const {
+    unsigned bits = 0;
+    const auto& switches = program->switches(pass);
+    for (size_t i = 0; i < switches.size(); ++i) {
+        auto it = params.find(switches[i].name);
+        bool on = it != params.end() && (switches[i].isInt ? asVector(it->second).x != 0 : asVector(it->second).x > 0.5f);
+        bits |= static_cast<unsigned>(on) << i;
+    }
+    return bits;
+}
+
 void Material::apply(int pass, unsigned destinationTexture) const {
-    glUseProgram(program->program(pass));
-    for (const auto& uniform : program->uniforms(pass)) {
+    unsigned which = variant(pass);
+    glUseProgram(program->program(pass, which));
+    for (const auto& uniform : program->uniforms(pass, which)) {
         auto it = params.find(uniform.name);
         if (uniform.unit >= 0) {
             unsigned texture = it == params.end() ? 0 : glTexture(valueOr(params, uniform.name, TextureRef{}));

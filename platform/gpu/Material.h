@@ -51,6 +51,9 @@ public:
     // Uploads this pass's uniforms; a sampler bound to `destination` reads the empty texture instead,
     // since a pass may not sample the target it draws into.
     void apply(int pass, unsigned destinationTexture) const;
+    // Which compiled variant of the pass the parameters select (see Shader's switches): bit i is
+    // switch i, on when its parameter is non-zero (int) or above 0.5 (float); absent is off.
+    unsigned variant(int pass) const;
 
 private:
     const Shader* program;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -85,6 +86,26 @@ std::vector<Shader::Uniform> uniformTable(GLuint program) {
     }
     return table;
 }
+
+// The `#pragma switch(type name)` lines of a pass, in order.
+std::vector<Shader::Switch> findSwitches(const std::string& source) {
+    static const std::regex pragma(R"(#pragma\s+switch\s*\(\s*(int|float)\s+(\w+)\s*\))");
+    std::vector<Shader::Switch> found;
+    for (std::sregex_iterator it(source.begin(), source.end(), pragma), end; it != end; ++it)
+        found.push_back({(*it)[2].str(), (*it)[1].str() == "int"});
+    return found;
+}
+
+// The switches of one variant as constants, ahead of the pass's own text.
+std::string constants(const std::vector<Shader::Switch>& switches, unsigned variant) {
+    std::string text;
+    for (size_t i = 0; i < switches.size(); ++i) {
+        bool on = (variant >> i) & 1u;
+        text += switches[i].isInt ? "const int " + switches[i].name + " = " + (on ? "1" : "0") + ";\n"
+                                  : "const float " + switches[i].name + " = " + (on ? "1.0" : "0.0") + ";\n";
+    }
+    return text;
+}
 }  // namespace
 
 Shader Shader::fromResources(const std::string& prefix, const std::vector<std::string>& passes, const std::string& prelude) {
@@ -97,24 +118,42 @@ Shader Shader::fromResources(const std::string& prefix, const std::vector<std::s
 Shader::Shader(const std::vector<std::pair<std::string, std::string>>& passes) {
     for (const auto& [name, source] : passes) {
         names.push_back(name);
-        if (!GpuEnabled::get()) {
-            uniformTables.emplace_back();
-            continue;
+        passSwitches.push_back(findSwitches(source));
+        if (passSwitches.back().size() > 6) throw std::runtime_error("shader pass " + name + " has more than 6 switches");
+        programs.emplace_back();
+        uniformTables.emplace_back();
+        if (!GpuEnabled::get()) continue;
+        for (unsigned variant = 0; variant < (1u << passSwitches.back().size()); ++variant) {
+            GLuint program = link(constants(passSwitches.back(), variant) + source, name);
+            programs.back().push_back(program);
+            uniformTables.back().push_back(uniformTable(program));
         }
-        GLuint program = link(source, name);
-        programs.push_back(program);
-        uniformTables.push_back(uniformTable(program));
     }
 }
 
+unsigned Shader::program(int pass, unsigned variant) const {
+    if (pass < 0 || pass >= passCount() || variant >= programs[pass].size()) return 0;
+    return programs[pass][variant];
+}
+
+const std::vector<Shader::Uniform>& Shader::uniforms(int pass, unsigned variant) const {
+    static const std::vector<Uniform> none;
+    const auto& tables = uniformTables.at(pass);
+    return variant < tables.size() ? tables[variant] : none;
+}
+
 Shader::Shader(Shader&& other) noexcept
-    : names(std::move(other.names)), programs(std::move(other.programs)), uniformTables(std::move(other.uniformTables)) {
+    : names(std::move(other.names)), passSwitches(std::move(other.passSwitches)), programs(std::move(other.programs)),
+      uniformTables(std::move(other.uniformTables)) {
     other.programs.clear();
 }
 
 Shader::~Shader() {
-    for (GLuint program : programs) glDeleteProgram(program);
-    GlObjects::deleted(programs.size());
+    for (const auto& variants : programs)
+        for (GLuint program : variants) {
+            glDeleteProgram(program);
+            GlObjects::deleted();
+        }
 }
 
 int Shader::findPass(const std::string& name) const {

@@ -2,6 +2,11 @@
 // triangle, compiled and linked once when the Shader is made, with its uniforms (location, type,
 // sampler unit) looked up once. The simulation's program is read from GLSL resources; the display
 // plane and benchmarks build theirs from source text. Owns its GL programs. Main thread only.
+//
+// Switches: a pass may name uniforms that only turn code on or off, `#pragma switch(int _Bloom)` or
+// `#pragma switch(float warp)`, and use them without declaring them. The pass is then compiled once
+// per combination, each with the switches as constants (0 or 1), and Material picks the program
+// from the parameter values: llvmpipe runs both sides of a branch on a uniform, samples included.
 #pragma once
 #include <string>
 #include <utility>
@@ -28,14 +33,23 @@ public:
     Shader& operator=(Shader&&) = delete;
     Shader(const Shader&) = delete;
 
+    struct Switch {
+        std::string name;
+        bool isInt = true;  // int or float uniform
+    };
+
     int findPass(const std::string& name) const;  // index, or -1 when there is no such pass
     int passCount() const { return static_cast<int>(names.size()); }
     const std::string& passName(int pass) const { return names.at(pass); }
-    unsigned program(int pass) const { return pass >= 0 && pass < passCount() && !programs.empty() ? programs[pass] : 0; }
-    const std::vector<Uniform>& uniforms(int pass) const { return uniformTables.at(pass); }
+    // The pass's switches; variant bit i is switch i on.
+    const std::vector<Switch>& switches(int pass) const { return passSwitches.at(pass); }
+    // The program and uniforms of one variant (0 when the pass has no switches); 0 / empty with GL off.
+    unsigned program(int pass, unsigned variant = 0) const;
+    const std::vector<Uniform>& uniforms(int pass, unsigned variant = 0) const;
 
 private:
     std::vector<std::string> names;
-    std::vector<unsigned> programs;  // empty with GL off
-    std::vector<std::vector<Uniform>> uniformTables;
+    std::vector<std::vector<Switch>> passSwitches;
+    std::vector<std::vector<unsigned>> programs;                 // per pass, per variant; empty with GL off
+    std::vector<std::vector<std::vector<Uniform>>> uniformTables;  // the same shape
 };

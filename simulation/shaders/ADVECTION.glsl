@@ -6,16 +6,17 @@ uniform vec2 dyeTexelSize;
 uniform float dt;
 uniform float dissipation;
 uniform float isVel;
-uniform float warp;
+#pragma switch(float warp)  // compiled both ways: the midpoint trace costs two more reads
 uniform float fastDissasipation;
 
 void main() {
-    vec2 back = vUv - dt * texture(uVelocity, vUv).xy * texelSize;
+    vec2 velocity = texture(uVelocity, vUv).xy;
     if (warp > 0.5) {
         // Midpoint trace: follows curved flow more closely.
-        vec2 mid = inside(vUv - 0.5 * dt * texture(uVelocity, vUv).xy * texelSize, texelSize);
-        back = vUv - dt * texture(uVelocity, mid).xy * texelSize;
+        vec2 mid = inside(vUv - 0.5 * dt * velocity * texelSize, texelSize);
+        velocity = texture(uVelocity, mid).xy;
     }
+    vec2 back = vUv - dt * velocity * texelSize;
     vec2 texel = isVel > 0.5 ? texelSize : dyeTexelSize;
     vec4 value = texture(uSource, inside(back, texel));
     float decay = 1.0 + dissipation * (1.0 + fastDissasipation) * dt;

@@ -4,23 +4,28 @@ uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform sampler2D uSunrays;
 uniform sampler2D _background;
-uniform int _Shading;
+// Compiled per combination, so a frame reads the neighbours and the picture only when they are on.
+// Bloom and sunrays stay uniforms (when off, their reads are of whatever is bound, by default the
+// 1 × 1 empty texture).
+#pragma switch(int _Shading)
+#pragma switch(int _backgroundImg)
 uniform int _Bloom;
 uniform int _Sunrays;
-uniform int _backgroundImg;
 uniform int _useBackgroundColor;
 uniform vec4 _backgroundColor;
 
-// The dye texel at p, the edge texel beyond the edges.
-float brightness(ivec2 p, ivec2 size) { return length(texelFetch(uSource, clamp(p, ivec2(0), size - 1), 0).rgb); }
+float brightness(ivec2 p) { return length(texelFetch(uSource, p, 0).rgb); }
 
 void main() {
     // The dye has the picture's grid: whole texels, no filtering.
     ivec2 size = textureSize(uSource, 0), p = min(ivec2(vUv * vec2(size)), size - 1);
     vec3 c = texelFetch(uSource, p, 0).rgb;
     if (_Shading == 1) {
-        float gx = brightness(p + ivec2(1, 0), size) - brightness(p - ivec2(1, 0), size);
-        float gy = brightness(p + ivec2(0, 1), size) - brightness(p - ivec2(0, 1), size);
+        // Forward differences (twice, to match a central difference's scale): two reads, not four.
+        ivec2 last = size - 1;
+        float here = length(c);
+        float gx = 2.0 * (brightness(ivec2(min(p.x + 1, last.x), p.y)) - here);
+        float gy = 2.0 * (brightness(ivec2(p.x, min(p.y + 1, last.y))) - here);
         vec3 n = normalize(vec3(gx, gy, length(texelSize)));
         c *= clamp(dot(n, vec3(0.0, 0.0, 1.0)) + 0.7, 0.7, 1.0);
     }

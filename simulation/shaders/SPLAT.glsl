@@ -8,7 +8,7 @@ uniform float radius;
 uniform float aspectRatio;
 uniform float landscape;
 uniform float _SplatIntensity;
-uniform int colorUsed;
+#pragma switch(int colorUsed)  // compiled both ways: the gradient picture is read only when used
 uniform int densitySplash;
 
 void main() {
