@@ -40,8 +40,8 @@ bool CaptureTarget::renderView() {
     return true;
 }
 
-Image CaptureTarget::readRgb() const {
-    Image image;
+Bitmap CaptureTarget::readRgb() const {
+    Bitmap image;
     image.width = w;
     image.height = h;
     image.channels = 3;

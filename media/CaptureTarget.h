@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/media/Image.h"
+#include "platform/media/Bitmap.h"
 
 class CaptureTarget {
 public:
@@ -22,7 +22,7 @@ public:
     // false when there is no plane to draw. The window's framebuffer is bound again afterwards.
     bool renderView();
     // The pixels as RGB, top row first (the order picture files keep).
-    Image readRgb() const;
+    Bitmap readRgb() const;
 
 private:
     int w, h;

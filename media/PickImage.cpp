@@ -72,7 +72,7 @@ void PickImage::onImagePicked(const std::optional<std::string>& path) {
     startRoutine(SaveTexture(std::move(*picture)));
 }
 
-Routine PickImage::SaveTexture(Image picture) {
+Routine PickImage::SaveTexture(Bitmap picture) {
     PreferenceStore* store = PreferenceStore::instance();
     if (store) {
         const std::filesystem::path file = store->dataDir().string() + photoName;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/media/Image.h"
+#include "platform/media/Bitmap.h"
 
 class Gallery;
 class ImagePicker;
@@ -26,7 +26,7 @@ public:
     // The pick completion: the chosen file, or none when the user cancelled.
     void onImagePicked(const std::optional<std::string>& path);
     // Writes the picture as JPEG to the persistent data folder, then waits a frame.
-    Routine SaveTexture(Image picture);
+    Routine SaveTexture(Bitmap picture);
 
     // Mipmap levels of a full chain for a picture of this size.
     static int mipLevelsFor(int width, int height);

@@ -5,7 +5,7 @@
 std::vector<ListedPicture> PictureList::read(const Gallery& gallery, int thumbnailSide) {
     std::vector<ListedPicture> list;
     for (auto& picture : gallery.listPictures(thumbnailSide)) {
-        const Image& rgb = picture.thumbnail;
+        const Bitmap& rgb = picture.thumbnail;
         ListedPicture entry{picture.path.string(), rgb.width, rgb.height,
                             std::vector<std::uint8_t>(static_cast<std::size_t>(rgb.width) * rgb.height * 4, 255)};
         for (std::size_t i = 0, j = 0; i + 2 < rgb.pixels.size(); i += 3, j += 4)

@@ -1,6 +1,5 @@
 // The pictures the in-app picker offers, read from the gallery: paths and RGBA thumbnails, newest
-// first. A separate unit because the interface's Image control and the media layer's decoded
-// Image share a name, so the picker's drawing code cannot see the gallery's types. Main thread.
+// first, in plain types the picker's drawing code can hold. Main thread.
 #pragma once
 #include <cstdint>
 #include <string>

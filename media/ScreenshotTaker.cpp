@@ -33,7 +33,7 @@ Routine ScreenshotTaker::TakeScreenshotAndSave() {
 }
 
 // The fluid at the screen's size, rendered once more without the interface; empty when it cannot be.
-Image ScreenshotTaker::shoot() {
+Bitmap ScreenshotTaker::shoot() {
     try {
         CaptureTarget target(Screen::width(), Screen::height());
         if (target.renderView()) return target.readRgb();

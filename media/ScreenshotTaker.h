@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/media/Image.h"
+#include "platform/media/Bitmap.h"
 
 class Gallery;
 
@@ -25,7 +25,7 @@ public:
     using SaveCompletion = std::function<void(bool success, const std::string& path)>;
 
 private:
-    static Image shoot();
+    static Bitmap shoot();
     const SaveCompletion& saveCompletion();
     SaveCompletion completion;  // made on the first shot, reused by later ones
 };

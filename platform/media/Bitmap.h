@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-struct Image {
+struct Bitmap {
     int width = 0;     // pixels
     int height = 0;    // pixels
     int channels = 0;  // 3 (RGB) or 4 (RGBA)

@@ -76,7 +76,7 @@ bool makeFolder(const fs::path& folder, std::string& error) {
     return false;
 }
 
-GallerySaveResult storeImage(const Image& image, const fs::path& folder, const std::string& fileName) {
+GallerySaveResult storeImage(const Bitmap& image, const fs::path& folder, const std::string& fileName) {
     std::string error;
     if (!makeFolder(folder, error)) return failure(folder / fileName, error);
     auto bytes = ImageFile::encode(ImageFile::opaque(image), ImageFile::formatFor(fileName), 95);
@@ -143,7 +143,7 @@ std::string Gallery::numberedName(const std::string& fileName, int n) {
     return name.stem().string() + " " + std::to_string(n) + name.extension().string();
 }
 
-GallerySave Gallery::saveImage(Image image, const std::string& album, const std::string& fileName) const {
+GallerySave Gallery::saveImage(Bitmap image, const std::string& album, const std::string& fileName) const {
     fs::path folder = pictures / album;
     if (!plainName(album) || !plainName(fileName)) return answered(failure(folder, "not a plain file name"));
     if (!image.valid()) return answered(failure(folder / fileName, "the picture is empty"));
@@ -160,7 +160,7 @@ GallerySave Gallery::saveMedia(const fs::path& file, const std::string& fileName
     return {permission(), std::async(std::launch::async, std::move(work)).share()};
 }
 
-std::optional<Image> Gallery::loadImage(const fs::path& path, int largestSide, std::string* error) {
+std::optional<Bitmap> Gallery::loadImage(const fs::path& path, int largestSide, std::string* error) {
     return ImageFile::load(path, largestSide, 4, error);
 }
 

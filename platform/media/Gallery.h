@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/Image.h"
+#include "platform/media/Bitmap.h"
 #include "platform/media/Permission.h"
 
 struct GallerySaveResult {
@@ -28,7 +28,7 @@ struct GallerySave {
 
 struct GalleryPicture {
     std::filesystem::path path;
-    Image thumbnail;  // decoded scaled to the asked size, RGB
+    Bitmap thumbnail;  // decoded scaled to the asked size, RGB
 };
 
 class Gallery {
@@ -43,14 +43,14 @@ public:
 
     // Encodes `image` without alpha (PNG, or JPEG for a ".jpg"/".jpeg" name) into
     // `<pictures>/<album>/`. `album` and `fileName` must be plain names (no folders).
-    GallerySave saveImage(Image image, const std::string& album, const std::string& fileName) const;
+    GallerySave saveImage(Bitmap image, const std::string& album, const std::string& fileName) const;
     // Moves (or, across file systems, copies) a finished media file into `<videos>/`, under
     // `fileName`, or under its own name when `fileName` is empty.
     GallerySave saveMedia(const std::filesystem::path& file, const std::string& fileName = {}) const;
 
     // A picture scaled so that neither side exceeds `largestSide`; nothing (and `error` set) for a
     // file that is no readable picture or larger than ImageFile::maxSide on a side.
-    static std::optional<Image> loadImage(const std::filesystem::path& path, int largestSide,
+    static std::optional<Bitmap> loadImage(const std::filesystem::path& path, int largestSide,
                                           std::string* error = nullptr);
 
     // Pictures of the gallery folder (its albums included) and of the user's pictures folder,

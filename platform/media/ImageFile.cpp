@@ -49,7 +49,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 
 }  // namespace
 
-std::optional<Image> ImageFile::decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
+std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
                                        std::string* error) {
     if (channels != 3 && channels != 4) {
         setError(error, "pictures decode to 3 or 4 channels");
@@ -76,13 +76,13 @@ std::optional<Image> ImageFile::decode(std::span<const std::uint8_t> bytes, int 
         setError(error, std::string("picture cannot be decoded: ") + stbi_failure_reason());
         return std::nullopt;
     }
-    Image image{w, h, channels, {}};
+    Bitmap image{w, h, channels, {}};
     image.pixels.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * channels);
     if (largestSide > 0 && std::max(w, h) > largestSide) return scaled(image, largestSide);
     return image;
 }
 
-std::optional<Image> ImageFile::load(const std::filesystem::path& path, int largestSide, int channels,
+std::optional<Bitmap> ImageFile::load(const std::filesystem::path& path, int largestSide, int channels,
                                      std::string* error) {
     auto bytes = readFile(path, error);
     if (!bytes) return std::nullopt;
@@ -94,7 +94,7 @@ ImageFormat ImageFile::formatFor(const std::string& fileName) {
                                                                                   : ImageFormat::Png;
 }
 
-std::vector<std::uint8_t> ImageFile::encode(const Image& image, ImageFormat format, int jpegQuality) {
+std::vector<std::uint8_t> ImageFile::encode(const Bitmap& image, ImageFormat format, int jpegQuality) {
     std::vector<std::uint8_t> out;
     if (!image.valid()) return out;
     int ok = format == ImageFormat::Jpeg
@@ -106,11 +106,11 @@ std::vector<std::uint8_t> ImageFile::encode(const Image& image, ImageFormat form
     return out;
 }
 
-Image ImageFile::scaled(const Image& image, int largestSide) {
+Bitmap ImageFile::scaled(const Bitmap& image, int largestSide) {
     const int longer = std::max(image.width, image.height);
     if (largestSide <= 0 || longer <= largestSide || !image.valid()) return image;
     const double factor = static_cast<double>(largestSide) / longer;
-    Image out{std::max(1, static_cast<int>(std::lround(image.width * factor))),
+    Bitmap out{std::max(1, static_cast<int>(std::lround(image.width * factor))),
               std::max(1, static_cast<int>(std::lround(image.height * factor))), image.channels, {}};
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.channels);
     stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, out.pixels.data(), out.width, out.height,
@@ -118,9 +118,9 @@ Image ImageFile::scaled(const Image& image, int largestSide) {
     return out;
 }
 
-Image ImageFile::opaque(const Image& image) {
+Bitmap ImageFile::opaque(const Bitmap& image) {
     if (image.channels != 4 || !image.valid()) return image;
-    Image out{image.width, image.height, 3, {}};
+    Bitmap out{image.width, image.height, 3, {}};
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
     out.pixels.resize(count * 3);
     for (std::size_t i = 0; i < count; ++i) std::copy_n(&image.pixels[i * 4], 3, &out.pixels[i * 3]);

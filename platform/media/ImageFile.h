@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/Image.h"
+#include "platform/media/Bitmap.h"
 
 enum class ImageFormat { Png, Jpeg };
 
@@ -21,18 +21,18 @@ public:
     // Decodes to `channels` (3 or 4) channels, scaled down so that neither side exceeds
     // `largestSide` (0: no limit; the aspect ratio is kept). Nothing, with `error` set, when the
     // bytes are no readable picture or its header is larger than maxSide.
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
+    static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
                                        std::string* error = nullptr);
-    static std::optional<Image> load(const std::filesystem::path& path, int largestSide, int channels = 4,
+    static std::optional<Bitmap> load(const std::filesystem::path& path, int largestSide, int channels = 4,
                                      std::string* error = nullptr);
 
     // JPEG for names ending in ".jpg" or ".jpeg" (any case), PNG otherwise.
     static ImageFormat formatFor(const std::string& fileName);
     // Encoded file bytes; empty when the image is not valid. `jpegQuality` is 1..100.
-    static std::vector<std::uint8_t> encode(const Image& image, ImageFormat format, int jpegQuality = 90);
+    static std::vector<std::uint8_t> encode(const Bitmap& image, ImageFormat format, int jpegQuality = 90);
 
     // Downscaled copy whose longer side is at most `largestSide` (a copy when it already fits).
-    static Image scaled(const Image& image, int largestSide);
+    static Bitmap scaled(const Bitmap& image, int largestSide);
     // The same picture without its alpha channel.
-    static Image opaque(const Image& image);
+    static Bitmap opaque(const Bitmap& image);
 };

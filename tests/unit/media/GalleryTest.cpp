@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Image solid(int width, int height, int channels, std::uint8_t value = 200) {
-    Image image{width, height, channels, {}};
+Bitmap solid(int width, int height, int channels, std::uint8_t value = 200) {
+    Bitmap image{width, height, channels, {}};
     image.pixels.assign(static_cast<size_t>(width) * height * channels, value);
     if (channels == 4)
         for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 0;  // fully transparent
@@ -98,7 +98,7 @@ TEST_F(GalleryTest, RefusesNamesThatLeaveTheGallery) {
         EXPECT_TRUE(save.done());
         EXPECT_FALSE(saved(save).success) << album << " / " << name;
     }
-    EXPECT_FALSE(saved(gallery.saveImage(Image{}, "Vortelle", "Image.png")).success);
+    EXPECT_FALSE(saved(gallery.saveImage(Bitmap{}, "Vortelle", "Image.png")).success);
     EXPECT_FALSE(fs::exists(folder.path / "Image.png"));
     EXPECT_FALSE(fs::exists(folder.path / "gallery" / "Image.png"));
 }
