@@ -18,17 +18,17 @@ constexpr int width = 270, height = 585;
 // An input script of touches and taps, times in seconds since the main scene started.
 class Script {
 public:
-    // A finger going round a circle of radius `r` at `turnsPerSecond`, reported every 20 ms.
-    Script& circle(double t0, double duration, int id, double cx, double cy, double r, double turnsPerSecond) {
+    // A finger going round a circle of radius `r` at `turnsPerSecond`, reported every 20 ms; it
+    // lifts at the end, or with `restUntil` stays still where it stopped and lifts then.
+    Script& circle(double t0, double duration, int id, double cx, double cy, double r, double turnsPerSecond,
+                   double restUntil = 0) {
         const int steps = static_cast<int>(duration / 0.02);
         for (int i = 0; i <= steps; ++i) {
             const double a = 2 * M_PI * turnsPerSecond * i * 0.02;
             touch(t0 + i * 0.02, i == 0 ? "down" : "move", id, cx + r * std::cos(a), cy + r * std::sin(a));
         }
-        return up(t0 + duration + 0.02, id);
+        return up(std::max(restUntil, t0 + duration + 0.02), id);
     }
-    // A finger that goes down and stays still until `lift`.
-    Script& hold(double t0, double lift, int id, double x, double y) { return touch(t0, "down", id, x, y).up(lift, id); }
     // A finger at x going up and down the screen (vertical speed about 580 px/s).
     Script& stroke(double t0, double duration, int id, double x) {
         const int steps = static_cast<int>(duration / 0.02);
@@ -153,4 +153,40 @@ TEST(Sound, WavesOnlyTakesTheMelodyAndTheSecondLineOut) {
     const double all = highShare(false), wavesOnly = highShare(true);
     EXPECT_GT(all, -35) << "the open melody is bright";
     EXPECT_LT(wavesOnly, all - 12) << "and gone with its partner when muted";
+}
+
+TEST(Sound, AHalfMinuteOfPlayIsWholeCleanAndFollowsTheFingers) {
+    AppSandbox box;
+    Script s;
+    s.circle(1.0, 5.0, 0, 135, 300, 90, 0.8)            // 1..6 s: one finger circling briskly
+        .tap(12.0, 60, 300).tap(13.0, 200, 300)         // bass hits over the tune
+        .circle(9.5, 5.5, 0, 135, 200, 70, 1.0)         // 9.5..15 s: two fingers
+        .circle(9.7, 5.3, 1, 135, 420, 70, -0.7)
+        .circle(17.0, 1.5, 0, 135, 300, 90, 0.8, 21.0)  // 17..21 s: moving, then resting from 18.5
+        .circle(22.0, 5.0, 0, 135, 300, 90, 0.8)        // 22..27 s: moving again, a triple tap inside
+        .tap(24.0, 135, 150).tap(24.1, 135, 150).tap(24.2, 135, 150)
+        .quit(30.0);
+    auto played = play(box, "session", s);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.output;
+    const DiskAudio& a = played.audio;
+
+    // No dropouts: the device wrote the whole run (the script's 30 s come after the loading scene).
+    EXPECT_GE(a.seconds(), 30.0);
+    EXPECT_LE(a.seconds(), played.wallSeconds + 0.5);
+    // Clean: the mix stays under the limiter's ceiling, so nothing is squashed or clipped, and no
+    // jump between samples stands out as a click.
+    EXPECT_LT(a.peak(), 0.9f);
+    EXPECT_LT(a.largestStep(), 0.25f);
+
+    // Times below are from the first sound, the first finger's first move (script time 1 s).
+    const long zero = a.firstAbove(1e-4f);
+    ASSERT_GE(zero, 0);
+    auto level = [&](double from, double to) { return a.rmsDb(zero + DiskAudio::at(from - 1), zero + DiskAudio::at(to - 1)); };
+    const double moving = level(2.5, 5.5), twoFingers = level(11, 14.5), resting = level(20.2, 21), again = level(23, 26.5);
+    for (double l : {moving, twoFingers, again}) {
+        EXPECT_GT(l, -30) << "the tune is well heard while fingers move";
+        EXPECT_LT(l, -10) << "and leaves room for the bass hit";
+    }
+    EXPECT_LT(resting, moving - 6) << "voices fall back while the finger rests";
+    EXPECT_LT(level(8.6, 9.3), std::min(-35.0, moving - 15)) << "two and a half seconds after every finger lifted the tune has ended (no stuck notes)";
 }
