@@ -24,6 +24,9 @@ PassRecorder* Graphics::recorder() { return activeRecorder; }
 
 unsigned Graphics::emptyTexture() {
     if (!empty) {
+        // Made lazily, often while Material binds samplers: keep the active unit's texture.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         const unsigned char black[4] = {0, 0, 0, 0};
         glGenTextures(1, &empty);
         GlObjects::created();
@@ -31,6 +34,7 @@ unsigned Graphics::emptyTexture() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
     return empty;
 }

@@ -4,13 +4,11 @@ uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform sampler2D uSunrays;
 uniform sampler2D _background;
-// Compiled per combination, so a frame reads the neighbours and the picture only when they are on.
-// Bloom and sunrays stay uniforms (when off, their reads are of whatever is bound, by default the
-// 1 × 1 empty texture).
+// Compiled per combination, so a frame reads only the inputs that are on.
 #pragma switch(int _Shading)
 #pragma switch(int _backgroundImg)
-uniform int _Bloom;
-uniform int _Sunrays;
+#pragma switch(int _Bloom)
+#pragma switch(int _Sunrays)
 uniform int _useBackgroundColor;
 uniform vec4 _backgroundColor;
 
