@@ -5,25 +5,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Scene.h"
-#include "settings/NavierStokesSettings.h"
 
 namespace {
 // The object in any open scene; null when there is no host or no such object.
 GameObject* findObject(const char* name) { return Host::exists() ? Host::current().find(name) : nullptr; }
 
-void muteSourceOf(const char* name, bool mute) {
-    GameObject* object = findObject(name);
+void muteSourceOf(const char* name, bool mute, const Scene* scene) {
+    GameObject* object = scene ? scene->find(name) : findObject(name);
     if (auto* source = object ? object->getComponent<AudioSource>() : nullptr) source->setMute(mute);
 }
 }  // namespace
-
-void SoundManager::start() {
-    GameObject* object = findObject("Settings");
-    auto* settings = object ? object->getComponent<NavierStokesSettings>() : nullptr;
-    if (!settings) return;
-    if (!settings->getBool("Music", "Enabled")) setMusicEnabled(false);
-    if (settings->getBool("Music", "Waves only")) setWavesOnly(true);
-}
 
 void SoundManager::clickButton() {
     // Its own scene first; the click may also live in another open scene.
@@ -35,7 +26,7 @@ void SoundManager::clickButton() {
 
 void SoundManager::setMusicEnabled(bool on) { AudioEngine::current().setListenerVolume(on ? 1.f : 0.f); }
 
-void SoundManager::setWavesOnly(bool on) {
-    muteSourceOf("SequencerSecond", on);
-    muteSourceOf("SequencerMeldoy", on);
+void SoundManager::setWavesOnly(bool on, const Scene* scene) {
+    muteSourceOf("SequencerSecond", on, scene);
+    muteSourceOf("SequencerMeldoy", on, scene);
 }

@@ -1,18 +1,20 @@
 // The scene's sound switches and the interface click (component, on the object "Music"). Buttons
 // call clickButton(), which plays the audio source of "ButtonSound" from its start; the menu calls
-// setMusicEnabled() and setWavesOnly() for the "Music" check boxes. At scene start it applies the
-// stored "Music" switches once, so the first note already obeys them. Main thread only.
+// setMusicEnabled() and setWavesOnly() for the "Music" check boxes, at its start and on every
+// change. Main thread only.
 #pragma once
 #include "platform/engine/Component.h"
 
+class Scene;
+
 class SoundManager : public Component {
 public:
-    void start() override;
     void clickButton();
 
     // "Music" / "Enabled": the overall listener volume, 1 when on and 0 when off.
     static void setMusicEnabled(bool on);
     // "Music" / "Waves only": mutes (on) or unmutes (off) the audio sources of "SequencerSecond"
-    // and "SequencerMeldoy"; the waves, the bass hit and the click stay as they are.
-    static void setWavesOnly(bool on);
+    // and "SequencerMeldoy" (looked up in `scene` when given, else in every open scene); the waves,
+    // the bass hit and the click stay as they are.
+    static void setWavesOnly(bool on, const Scene* scene = nullptr);
 };

@@ -3,6 +3,8 @@
 // component up at the moment of use and does nothing when the scene has none.
 #include "menu/UIStateMachineFluid.h"
 
+#include "input/SoundManager.h"
+
 #include "input/TouchAutoPilot.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -63,11 +65,6 @@ void UIStateMachineFluid::initializeAutopilotFingers() {
     if (pilot && Settings) pilot->initialize(Settings->listValueInt("Autopilot", "Fingers"));
 }
 
-void UIStateMachineFluid::setMusicEnabled(bool on) const { AudioEngine::current().setListenerVolume(on ? 1.0f : 0.0f); }
+void UIStateMachineFluid::setMusicEnabled(bool on) const { SoundManager::setMusicEnabled(on); }
 
-void UIStateMachineFluid::setWavesOnly(bool mute) const {
-    for (const char* name : {"SequencerSecond", "SequencerMeldoy"}) {
-        GameObject* object = gameObject().scene().find(name);
-        if (auto* source = object ? object->getComponent<AudioSource>() : nullptr) source->setMute(mute);
-    }
-}
+void UIStateMachineFluid::setWavesOnly(bool mute) const { SoundManager::setWavesOnly(mute, &gameObject().scene()); }

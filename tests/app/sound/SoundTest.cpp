@@ -93,11 +93,12 @@ void storeMusicSwitch(const AppSandbox& box, const std::string& name, bool on) {
     std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
 }
 
-// The frame where the level of 10 ms windows first jumps by more than 6 dB, from `from` on.
+// The frame where the level of 10 ms windows first rises by more than 6 dB over the window 20 ms
+// before it (an attack may spread over two windows), from `from` on.
 long nextOnset(const DiskAudio& audio, long from) {
     const long w = DiskAudio::at(0.01);
-    for (long a = from + w; a + w <= audio.frames(); a += w)
-        if (audio.rmsDb(a, a + w) > audio.rmsDb(a - w, a) + 6 && audio.rmsDb(a, a + w) > -40) return a;
+    for (long a = from + 3 * w; a + w <= audio.frames(); a += w)
+        if (audio.rmsDb(a, a + w) > audio.rmsDb(a - 3 * w, a - 2 * w) + 6 && audio.rmsDb(a, a + w) > -40) return a - w;
     return -1;
 }
 
