@@ -1,6 +1,8 @@
 #include "app/MainSceneBuilder.h"
 
 #include "input/MusicPatches.h"
+#include "input/SoundManager.h"
+#include "platform/ui/Button.h"
 #include "app/TutorialPages.h"
 #include "menu/MenuSceneFactory.h"
 #include "input/TouchAutoPilot.h"
@@ -45,6 +47,8 @@ void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {
     GameObject* camera = scene.find("Main Camera");
     auto* sim = camera ? camera->getComponent<NavierStokesSim>() : nullptr;
     if (sim) sim->setMusic(voices);
+    if (SoundManager* sounds = voices.soundManager)
+        Button::setClickFeedback([sounds] { sounds->clickButton(); });
 }
 
 void MainSceneBuilder::buildHelpers(Scene& scene, const SceneServices& services) {

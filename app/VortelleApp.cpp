@@ -38,6 +38,7 @@ VortelleApp::VortelleApp(HostOptions hostOptions) : options(std::move(hostOption
 
 VortelleApp::~VortelleApp() {
     audioDevice.reset();  // the audio thread stops before anything it reads goes
+    Button::setClickFeedback(nullptr);  // it points at a component of the scene
     host.reset();         // components go before the services they use
     touch.reset();
     ui.reset();

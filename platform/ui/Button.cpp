@@ -2,8 +2,19 @@
 
 #include "platform/ui/UiStyle.h"
 
+namespace {
+std::function<void()>& clickFeedback() {
+    static std::function<void()> feedback;
+    return feedback;
+}
+}  // namespace
+
+void Button::setClickFeedback(std::function<void()> feedback) { clickFeedback() = std::move(feedback); }
+
 void Button::click() {
-    if (interactable && onClick) {
+    if (!interactable) return;
+    if (clickFeedback()) clickFeedback()();
+    if (onClick) {
         auto handler = onClick;  // a copy: the handler may rebuild the tree that holds this button
         handler();
     }

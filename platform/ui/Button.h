@@ -15,6 +15,10 @@ public:
     float rounding = 8;             // units
 
     void click();
+
+    // Runs on every click of any button before its own handler (the scene plays its click sound
+    // here); empty by default.
+    static void setClickFeedback(std::function<void()> feedback);
     void draw(const UiDrawContext& context) override;
     std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 };
