@@ -96,11 +96,13 @@ std::vector<Shader::Switch> findSwitches(const std::string& source) {
     return found;
 }
 
-// The switches of one variant as constants, ahead of the pass's own text.
+// The switches of one variant as constants, ahead of the pass's own text (and of a prelude, which
+// can leave out its uniform declaration of a switch under `#ifndef HAS_SWITCH<name>`).
 std::string constants(const std::vector<Shader::Switch>& switches, unsigned variant) {
     std::string text;
     for (size_t i = 0; i < switches.size(); ++i) {
         bool on = (variant >> i) & 1u;
+        text += "#define HAS_SWITCH" + switches[i].name + "\n";
         text += switches[i].isInt ? "const int " + switches[i].name + " = " + (on ? "1" : "0") + ";\n"
                                   : "const float " + switches[i].name + " = " + (on ? "1.0" : "0.0") + ";\n";
     }

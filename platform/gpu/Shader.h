@@ -4,7 +4,8 @@
 // plane and benchmarks build theirs from source text. Owns its GL programs. Main thread only.
 //
 // Switches: a pass may name uniforms that only turn code on or off, `#pragma switch(int _Bloom)` or
-// `#pragma switch(float warp)`, and use them without declaring them. The pass is then compiled once
+// `#pragma switch(float warp)`, and use them without declaring them (a shared prelude guards its
+// declaration with `#ifndef HAS_SWITCH<name>`). The pass is then compiled once
 // per combination, each with the switches as constants (0 or 1), and Material picks the program
 // from the parameter values: llvmpipe runs both sides of a branch on a uniform, samples included.
 #pragma once

@@ -1,5 +1,7 @@
 // Semi-Lagrangian advection: trace back along the velocity over dt and sample the source there
 // bilinearly; the dye grid may be finer than the velocity grid.
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uVelocity;
 uniform sampler2D uSource;
 uniform vec2 dyeTexelSize;

@@ -1,4 +1,6 @@
 // Curl (vorticity) of the velocity by central differences.
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uVelocity;
 
 void main() {

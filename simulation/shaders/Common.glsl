@@ -4,8 +4,13 @@
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec2 texelSize;
+// The solver passes compile these two as switches, so their border rule costs nothing per texel.
+#ifndef HAS_SWITCH_NoWalls
 uniform float _NoWalls;  // 0: "Walls"
+#endif
+#ifndef HAS_SWITCHnoWalls
 uniform float noWalls;   // 1: "No walls", 0: "Connected" (set by the border pass)
+#endif
 
 // 0 walls, 1 connected (targets repeat, so sampling wraps), 2 open.
 int borderMode() { return _NoWalls < 0.5 ? 0 : (noWalls > 0.5 ? 2 : 1); }

@@ -1,5 +1,7 @@
 // Divergence of the velocity by central differences; a wall reflects the normal velocity so no
 // flow passes through it.
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uVelocity;
 
 void main() {

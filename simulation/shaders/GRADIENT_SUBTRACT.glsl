@@ -1,5 +1,7 @@
 // Projection: the velocity minus the pressure gradient is divergence-free; at a wall the normal
 // velocity is removed.
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uPressure;
 uniform sampler2D uVelocity;
 

@@ -1,5 +1,7 @@
 // One Jacobi iteration of the pressure Poisson equation (unit grid spacing). Walls mirror the
 // pressure (no flow through them); open borders hold it at zero so flow can leave.
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uPressure;
 uniform sampler2D uDivergence;
 

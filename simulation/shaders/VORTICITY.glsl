@@ -1,5 +1,7 @@
 // Vorticity confinement: pushes along the gradient of |curl| to restore small swirls that the
 // grid smooths away; strength "curl", direction "dir", over "dt".
+#pragma switch(float _NoWalls)
+#pragma switch(float noWalls)
 uniform sampler2D uVelocity;
 uniform sampler2D uCurl;
 uniform float curl;
