@@ -72,7 +72,8 @@ struct Run {
     const char* only = nullptr;  // with --effects all: an extra run with just this effect, or "none"
     NavierStokesSettings settings;
     NavierStokesSim* sim = nullptr;
-    std::vector<double> times;  // milliseconds per measured frame
+    std::vector<double> warmup;  // milliseconds of the first frames, which pay llvmpipe's lazy compiles
+    std::vector<double> times;   // milliseconds per measured frame
 
     void setCurrent(const char* section, const char* name, const nlohmann::ordered_json& value) {
         (*settings.settingsObj)["sections"][section][name]["current"] = value;
@@ -120,7 +121,32 @@ public:
         for (auto& run : runs) print(*run, profiles[run.get()], frames);
     }
 
+    // How much the first frames cost over the measured median: what a short warm-up leaves in.
+    void printWarmup() const {
+        for (auto& run : runs) {
+            if (run->warmup.size() < 10) continue;
+            std::printf("warmup resolution %d %s first_ms %.2f frames_2_to_10_ms %.2f measured_ms %.2f\n", run->resolution,
+                        run->floor ? "floor" : (run->only ? run->only : "real"), run->warmup[0],
+                        median({run->warmup.begin() + 1, run->warmup.begin() + 10}), median(run->times));
+        }
+    }
+
+    // Frame cost as fixed part plus a part per dye pixel (least squares over the resolutions).
+    void printScaling() const {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (auto& run : runs) {
+            if (run->floor || run->only) continue;
+            const RenderTarget& dye = run->sim->density->Get();
+            double x = dye.width() * static_cast<double>(dye.height()) / 1e6, y = median(run->times);
+            n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        std::printf("scaling fixed_ms %.2f per_dye_megapixel_ms %.2f\n", (sy - slope * sx) / n, slope);
+    }
+
     void summary() const {
+        printWarmup();
+        printScaling();
         const Run* last[2] = {};
         for (auto& run : runs) {
             if (run->floor || run->only) continue;
@@ -190,7 +216,7 @@ private:
         for (size_t k = 0; k < runs.size(); ++k) {
             Run& run = *runs[(k + rounds) % runs.size()];
             double ms = frame(run);
-            if (keep) run.times.push_back(ms);
+            (keep ? run.times : run.warmup).push_back(ms);
         }
     }
 
