@@ -2,6 +2,8 @@
 // sound, and a picked background picture that survives restarts. Headless, in a sandbox.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <stb_image_write.h>
 
 #include <fstream>
@@ -104,8 +106,10 @@ TEST_P(MediaRecording, GivesAPlayableMp4WithH264AndStereoAacOfTheRecordedLength)
     AppSandbox box;
     setParameter(box, "Others", "Record quality", {{"name", "q"}, {"value", c.quality}});
     box.writeText("rec.jsonl", c.script);
+    auto began = std::chrono::steady_clock::now();
     AppRun run = box.run(with(smallWindow, {"--script", box.path("rec.jsonl").string()}),
                          {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + box.path("sound.raw").string()});
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(occurrences(run.output, "Recording started"), 1) << run.output;
     auto videos = filesIn(box.galleryDir(), ".mp4");
@@ -120,7 +124,10 @@ TEST_P(MediaRecording, GivesAPlayableMp4WithH264AndStereoAacOfTheRecordedLength)
     EXPECT_EQ(probe.audioCodec, "aac");
     EXPECT_EQ(probe.channels, 2);
     EXPECT_EQ(probe.sampleRate, 48000);
-    EXPECT_NEAR(probe.seconds, c.seconds, 0.5);
+    // A recording lasts real time, while the script counts engine time, which falls behind real
+    // time on a loaded machine (a frame advances it by at most a quarter second).
+    EXPECT_GT(probe.seconds, c.seconds - 0.5);
+    EXPECT_LT(probe.seconds, wallSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
