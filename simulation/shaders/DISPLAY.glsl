@@ -12,19 +12,15 @@ uniform sampler2D _background;
 uniform int _useBackgroundColor;
 uniform vec4 _backgroundColor;
 
-float brightness(ivec2 p) { return length(texelFetch(uSource, p, 0).rgb); }
-
 void main() {
     // The dye has the picture's grid: whole texels, no filtering.
     ivec2 size = textureSize(uSource, 0), p = min(ivec2(vUv * vec2(size)), size - 1);
     vec3 c = texelFetch(uSource, p, 0).rgb;
     if (_Shading == 1) {
-        // Forward differences (twice, to match a central difference's scale): two reads, not four.
-        ivec2 last = size - 1;
+        // A fragment is one dye texel, so the screen-space derivatives are the brightness
+        // differences to the neighbours, without reading them (doubled: a central difference's scale).
         float here = length(c);
-        float gx = 2.0 * (brightness(ivec2(min(p.x + 1, last.x), p.y)) - here);
-        float gy = 2.0 * (brightness(ivec2(p.x, min(p.y + 1, last.y))) - here);
-        vec3 n = normalize(vec3(gx, gy, length(texelSize)));
+        vec3 n = normalize(vec3(2.0 * dFdx(here), 2.0 * dFdy(here), length(texelSize)));
         c *= clamp(dot(n, vec3(0.0, 0.0, 1.0)) + 0.7, 0.7, 1.0);
     }
     if (_Bloom == 1) c += texture(uBloom, vUv).rgb;
