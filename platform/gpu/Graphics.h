@@ -1,6 +1,7 @@
 // Full-screen draws and read-back: blit runs one pass of a Material as a single triangle over the
 // whole of a target; drawToFramebuffer does the same into a framebuffer (the window's is 0). With a
-// PassRecorder installed (GL off), blit records instead of drawing. Owns the shared vertex array and
+// PassRecorder installed (GL off), blit records instead of drawing; with a PassProfiler installed, it
+// finishes and times every pass (benchmarks only). Owns the shared vertex array and
 // the empty texture that unbound samplers read. Main thread only.
 #pragma once
 #include <vector>
