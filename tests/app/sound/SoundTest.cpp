@@ -173,7 +173,9 @@ TEST(Sound, AHalfMinuteOfPlayIsWholeCleanAndFollowsTheFingers) {
 
     // No dropouts: the device wrote the whole run (the script's 30 s come after the loading scene).
     EXPECT_GE(a.seconds(), 30.0);
-    EXPECT_LE(a.seconds(), played.wallSeconds + 0.5);
+    // SDL's disk driver sleeps whole milliseconds per buffer, so on an idle machine its file grows
+    // a little faster than real time (21 ms of sleep for 21.3 ms of sound).
+    EXPECT_LE(a.seconds(), played.wallSeconds * 1.03 + 0.5);
     // Clean: the mix stays under the limiter's ceiling, so nothing is squashed or clipped, and no
     // jump between samples stands out as a click.
     EXPECT_LT(a.peak(), 0.9f);
