@@ -21,6 +21,9 @@ void main() {
     vec2 back = vUv - dt * velocity * texelSize;
     vec2 texel = isVel > 0.5 ? texelSize : dyeTexelSize;
     vec4 value = texture(uSource, inside(back, texel));
-    float decay = 1.0 + dissipation * (1.0 + fastDissasipation) * dt;
+    // The dye fades more gently than the motion: each unit of its dissipation takes about a
+    // quarter of it away per second, so strokes linger a few seconds at the default durability.
+    float rate = isVel > 0.5 ? dissipation : 0.3 * dissipation;
+    float decay = 1.0 + rate * (1.0 + fastDissasipation) * dt;
     fragColor = isVel > 0.5 ? vec4(value.xy / decay, 0.0, 1.0) : vec4(value.rgb / decay, 1.0);
 }

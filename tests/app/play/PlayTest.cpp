@@ -151,13 +151,17 @@ TEST(Play, ADragHidesTheMenuButtonUntilOneAndAQuarterSecondsAfterTheFingerLifts)
     auto run = box.run(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    // The menu button sits in the top left corner; compare that patch with the first picture. The
-    // button is slightly translucent, so dye drifting behind it may tint a few of its pixels.
+    // The menu button sits in the top left corner: compare the patch inside it with the first
+    // picture, by the mean difference of its pixels. The button is slightly translucent, so dye
+    // drifting behind it tints it a little; with the button gone the patch shows the fluid.
     auto patchDifference = [&](const std::string& name) {
         auto a = Picture::load(box.path("before.png")), b = Picture::load(box.path(name));
-        return Picture::changed(a, b, 24, [](int x, int y) { return x >= 12 && x < 24 && y >= 12 && y < 24; });
+        double sum = 0;
+        for (int y = 14; y < 24; ++y)
+            for (int x = 14; x < 24; ++x) sum += Picture::difference(a, b, x, y);
+        return sum / 100;
     };
-    EXPECT_GT(patchDifference("dragging.png"), 100) << "hidden while the finger drags";
-    EXPECT_GT(patchDifference("soon.png"), 100) << "still hidden 1.1 s after the lift";
-    EXPECT_LT(patchDifference("later.png"), 10) << "back after 1.25 s";
+    EXPECT_GT(patchDifference("dragging.png"), 30) << "hidden while the finger drags";
+    EXPECT_GT(patchDifference("soon.png"), 30) << "still hidden 1.1 s after the lift";
+    EXPECT_LT(patchDifference("later.png"), 15) << "back after 1.25 s";
 }
