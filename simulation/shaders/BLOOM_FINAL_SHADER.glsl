@@ -3,8 +3,9 @@
 // away from grey, since the blur mixes neighbouring colours toward white.
 uniform sampler2D uTexture;
 uniform float _BloomIntensity;
-uniform float _BloomRadial;
-uniform float amplifyBloomSaturation;
+// Compiled per combination, so the radial taps cost nothing when it is off.
+#pragma switch(float _BloomRadial)
+#pragma switch(float amplifyBloomSaturation)
 
 const int radialTaps = 10;
 const float radialReach = 0.3;  // of the way to the centre

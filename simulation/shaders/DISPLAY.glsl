@@ -25,7 +25,10 @@ void main() {
     }
     if (_Bloom == 1) c += texture(uBloom, vUv).rgb;
     // Sunrays are light: they brighten the dye and the dark around it, slightly warm.
-    if (_Sunrays == 1) c = c * (1.0 + 0.5 * texture(uSunrays, vUv).r) + texture(uSunrays, vUv).r * vec3(0.8, 0.78, 0.74);
+    if (_Sunrays == 1) {
+        float rays = texture(uSunrays, vUv).r;
+        c = c * (1.0 + 0.5 * rays) + rays * vec3(0.8, 0.78, 0.74);
+    }
     float cover = clamp(max(c.r, max(c.g, c.b)), 0.0, 1.0);
     vec3 background = vec3(0.0);
     // The picture is mirrored in x like the dye, so its top-left corner shows at the screen's.

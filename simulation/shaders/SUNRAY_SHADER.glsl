@@ -1,25 +1,30 @@
 // Sunrays: light scattered outward from the shining dye, as seen from a light at the screen's
-// centre. Each texel marches "_SunraysDensity" of the way toward the centre in
-// "_SunraysIterations" steps, summing the mask with a decay, so the light streaks out radially
-// beyond the dye. "_SunraysWeight" and "_SunraysExposure" scale the result; R holds the light.
+// centre. Each texel marches "_SunraysDensity" of the way toward the centre, summing the mask with
+// a decay, so the light streaks out radially beyond the dye. "_SunraysWeight" and
+// "_SunraysExposure" scale the result; R holds the light.
+// The march has a fixed number of steps, so the compiler unrolls it (a loop bounded by a uniform
+// is slow on llvmpipe); "_SunraysIterations" sets how fast the light decays along the ray, as if
+// the ray were cut into that many steps of "decay" each.
 uniform sampler2D uTexture;
 uniform float _SunraysDensity;
 uniform float _SunraysWeight;
 uniform float _SunraysExposure;
 uniform float _SunraysIterations;
 
+const int steps = 16;
 const float decay = 0.96;
 
 void main() {
     vec2 half_ = 0.5 / vec2(textureSize(uTexture, 0));
-    int count = int(clamp(_SunraysIterations, 1.0, 64.0));
-    vec2 step = (vUv - 0.5) * _SunraysDensity / float(count);
+    float count = clamp(_SunraysIterations, 1.0, 64.0);
+    float stepDecay = pow(decay, count / float(steps));
+    vec2 step = (vUv - 0.5) * _SunraysDensity / float(steps);
     vec2 uv = vUv;
     float sum = 0.0, illumination = 1.0, total = 0.0;
-    for (int i = 0; i <= count; ++i) {
+    for (int i = 0; i <= steps; ++i) {
         sum += texture(uTexture, clamp(uv, half_, 1.0 - half_)).a * illumination;
         total += illumination;
-        illumination *= decay;
+        illumination *= stepDecay;
         uv -= step;
     }
     fragColor = vec4(sum / total * _SunraysWeight * _SunraysExposure, 0.0, 0.0, 1.0);
