@@ -25,9 +25,10 @@ void main() {
     if (usingChromaticAbb > 0.5) {
         vec2 d = vUv - 0.5;
         float s = aberrationScale * max(_AbberationIntensity, 0.0);
-        c.r = texelFetch(_HighTex, texelAt(0.5 + d * (1.0 - s), size), 0).r;
-        c.g = texelFetch(_HighTex, texelAt(0.5 + d * (1.0 - 0.5 * s), size), 0).g;
-        c.b = texelFetch(_HighTex, texelAt(vUv, size), 0).b;
+        vec3 here = texelFetch(_HighTex, texelAt(vUv, size), 0).rgb;
+        vec3 inner = texelFetch(_HighTex, texelAt(0.5 + d * (1.0 - s), size), 0).rgb;
+        // Green's sample lies halfway between the two: their mean stands in for a third read.
+        c = vec3(inner.r, 0.5 * (inner.g + here.g), here.b);
     } else {
         c = texelFetch(_HighTex, texelAt(vUv, size), 0).rgb;
     }

@@ -11,7 +11,7 @@ uniform float _SunraysWeight;
 uniform float _SunraysExposure;
 uniform float _SunraysIterations;
 
-const int steps = 16;
+const int steps = 10;
 const float decay = 0.96;
 
 void main() {
