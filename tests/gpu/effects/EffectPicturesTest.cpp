@@ -2,6 +2,7 @@
 // with the effect on and once with it off, and the two displayed pictures are compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -128,4 +129,21 @@ TEST_F(EffectPictures, TheSunrayMaskSwitchesTheDyePairOnceAndKeepsItsColour) {
     for (size_t i = 0; i < plain.rgba.size(); ++i)
         if (i % 4 != 3) worst = std::max(worst, std::abs(plain.rgba[i] - masked.rgba[i]));
     EXPECT_LT(worst, 1e-3f);
+}
+
+// The flare levels smear with few, widely spaced taps; where their gaps outgrow the streak of the
+// level before, the streak breaks into ghost copies of the spot. Walking outward it fades, and may
+// rise again only a little (the finest level's own taps leave faint ripples).
+TEST_F(EffectPictures, FlareStreakFadesWithoutGhostCopies) {
+    Pattern spot = disc(128, 256, 6, Color(1, 1, 1, 1));
+    Picture off = frame(spot);
+    enable("Flare", true);
+    Picture on = frame(spot);
+    float lowest = light(on, 128 + 10, 256) - light(off, 128 + 10, 256), worst = 1;
+    for (int x = 128 + 11; x < 128 + 100; ++x) {
+        float added = light(on, x, 256) - light(off, x, 256);
+        worst = std::max(worst, added / std::max(lowest, 1e-3f));
+        lowest = std::min(lowest, added);
+    }
+    EXPECT_LT(worst, 1.25f);
 }
