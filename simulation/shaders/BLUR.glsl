@@ -6,7 +6,7 @@ uniform sampler2D uTexture;
 
 void main() {
     vec2 size = vec2(textureSize(uTexture, 0)), half_ = 0.5 / size;
-    vec2 offset = 1.12 * sign(abs(texelSize)) / size;
+    vec2 offset = 1.5 * sign(abs(texelSize)) / size;
     fragColor = 0.5 * (texture(uTexture, clamp(vUv - offset, half_, 1.0 - half_)) +
                        texture(uTexture, clamp(vUv + offset, half_, 1.0 - half_)));
 }

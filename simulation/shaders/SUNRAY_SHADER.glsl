@@ -12,7 +12,7 @@ uniform float _SunraysWeight;
 uniform float _SunraysExposure;
 uniform float _SunraysIterations;
 
-const int steps = 8;
+const int steps = 6;
 const float decay = 0.96;
 
 void main() {
