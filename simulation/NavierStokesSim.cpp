@@ -18,6 +18,14 @@
 
 namespace {
 const char* truth(bool value) { return value ? "True" : "False"; }
+
+// Advection samples across a "Connected" border by wrapping; every other read clamps.
+void wrapAdvected(RenderTextureDoubleBuffered& velocity, RenderTextureDoubleBuffered& density, bool wrap) {
+    for (RenderTextureDoubleBuffered* pair : {&velocity, &density}) {
+        pair->A->setRepeat(wrap);
+        pair->B->setRepeat(wrap);
+    }
+}
 }  // namespace
 
 NavierStokesSim::NavierStokesSim() = default;
@@ -82,6 +90,7 @@ void NavierStokesSim::update() {
     addDivergence();
     std::string borders = listText("Fluid", "Borders");
     if (borders == "Connected" || borders == "No walls") addBorderEffects();
+    wrapAdvected(*velocity, *density, borders == "Connected");
     clearPressure();
     addPressure();
     velocityGradientSubstract();

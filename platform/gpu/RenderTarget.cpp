@@ -57,9 +57,7 @@ void RenderTarget::create() {
         glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_HALF_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // Repeat, so the "Connected" border can wrap by sampling; the other borders clamp in the shaders.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        applyWrap();
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
@@ -73,6 +71,26 @@ void RenderTarget::create() {
         }
     }
     created = true;
+}
+
+// Clamping is llvmpipe's cheaper filtered read and never blends in the opposite edge; only fields
+// advected across a "Connected" border need to wrap.
+void RenderTarget::setRepeat(bool on) {
+    if (on == repeat) return;
+    repeat = on;
+    if (created && tex) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        applyWrap();
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+}
+
+void RenderTarget::applyWrap() const {
+    GLint mode = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
 void RenderTarget::release() {

@@ -35,6 +35,10 @@ public:
     unsigned texture() const { return tex; }  // GL names; 0 while not created or with GL off
     unsigned framebuffer() const { return fbo; }
 
+    // Filtered reads outside [0, 1] wrap (repeat) or take the edge texel (the default).
+    void setRepeat(bool on);
+    bool repeats() const { return repeat; }
+
     void clear(const Color& color);  // fills the whole target
     // Writes RGBA floats, rows bottom first (GL's order); `rgba` holds width × height × 4 values.
     void upload(const std::vector<float>& rgba);
@@ -53,4 +57,7 @@ private:
     std::uint64_t id;
     unsigned tex = 0, fbo = 0;
     bool created = false;
+    bool repeat = false;
+
+    void applyWrap() const;  // on the bound texture
 };
