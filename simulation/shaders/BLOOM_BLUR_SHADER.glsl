@@ -5,16 +5,16 @@
 uniform sampler2D uTexture;
 uniform sampler2D uBloom;
 
-vec4 tap(vec2 uv, vec2 half_) { return texture(uTexture, clamp(uv, half_, 1.0 - half_)); }
+vec4 tap(vec2 uv) { return texture(uTexture, uv); }  // the levels clamp at their edges
 
 void main() {
     vec2 source = vec2(textureSize(uTexture, 0));
-    vec2 texel = 1.0 / source, half_ = 0.5 * texel;
+    vec2 texel = 1.0 / source;
     vec2 target = 1.0 / vec2(dFdx(vUv.x), dFdy(vUv.y));
     bool up = target.x > 1.5 * source.x;
     vec2 d = up ? 0.5 * texel : texel;
-    vec4 c = 0.25 * (tap(vUv + vec2(-d.x, -d.y), half_) + tap(vUv + vec2(d.x, -d.y), half_) +
-                     tap(vUv + vec2(-d.x, d.y), half_) + tap(vUv + vec2(d.x, d.y), half_));
+    vec4 c = 0.25 * (tap(vUv + vec2(-d.x, -d.y)) + tap(vUv + vec2(d.x, -d.y)) +
+                     tap(vUv + vec2(-d.x, d.y)) + tap(vUv + vec2(d.x, d.y)));
     if (up) c += texture(uBloom, vUv);
     fragColor = vec4(c.rgb, 1.0);
 }

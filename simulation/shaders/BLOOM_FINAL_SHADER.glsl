@@ -12,8 +12,7 @@ const float radialReach = 0.3;  // of the way to the centre
 const float bloomGain = 2.5;    // the pyramid averages the bright parts with the dark around them
 
 void main() {
-    vec2 half_ = 0.5 / vec2(textureSize(uTexture, 0));
-    vec3 c = texture(uTexture, clamp(vUv, half_, 1.0 - half_)).rgb;
+    vec3 c = texture(uTexture, vUv).rgb;  // the level clamps at its edges
     if (_BloomRadial > 0.5) {
         vec3 sum = c;
         float weight = 1.0, total = 1.0;

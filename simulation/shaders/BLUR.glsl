@@ -6,9 +6,7 @@
 uniform sampler2D uTexture;
 
 void main() {
-    vec2 size = vec2(textureSize(uTexture, 0)), half_ = 0.5 / size;
-    vec2 offset = 1.5 * sign(abs(texelSize)) / size;
-    fragColor = 0.2 * texture(uTexture, vUv) +
-                0.4 * (texture(uTexture, clamp(vUv - offset, half_, 1.0 - half_)) +
-                       texture(uTexture, clamp(vUv + offset, half_, 1.0 - half_)));
+    // The targets clamp at their edges, so the outer taps need no clamp of their own.
+    vec2 offset = 1.5 * sign(abs(texelSize)) / vec2(textureSize(uTexture, 0));
+    fragColor = 0.2 * texture(uTexture, vUv) + 0.4 * (texture(uTexture, vUv - offset) + texture(uTexture, vUv + offset));
 }

@@ -14,7 +14,7 @@ uniform vec4 _backgroundColor;
 
 void main() {
     // The dye has the picture's grid: whole texels, no filtering.
-    ivec2 size = textureSize(uSource, 0), p = min(ivec2(vUv * vec2(size)), size - 1);
+    ivec2 size = textureSize(uSource, 0), p = min(cell(), size - 1);
     vec3 c = texelFetch(uSource, p, 0).rgb;
     if (_Shading == 1) {
         // A fragment is one dye texel, so the screen-space derivatives are the brightness

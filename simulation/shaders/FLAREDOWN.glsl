@@ -9,12 +9,10 @@ uniform sampler2D uSource;
 uniform vec2 dyeTexelSize;
 uniform float _FlareStretch;
 
-vec2 half_;
-float tap(vec2 uv) { return texture(uSource, clamp(uv, half_, 1.0 - half_)).r; }
+float tap(vec2 uv) { return texture(uSource, uv).r; }  // the levels clamp at their edges
 
 void main() {
     vec2 size = vec2(textureSize(uSource, 0));
-    half_ = 0.5 / size;
     float halved = dyeTexelSize.x < dyeTexelSize.y ? size.x : size.y;
     vec2 d = vec2(1.667 * max(_FlareStretch, 0.25) / halved, 0.0);
     float sum = 0.3 * (tap(vUv - d) + tap(vUv + d)) + 0.2 * (tap(vUv - 3.0 * d) + tap(vUv + 3.0 * d));
