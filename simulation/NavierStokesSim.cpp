@@ -19,12 +19,11 @@
 namespace {
 const char* truth(bool value) { return value ? "True" : "False"; }
 
-// Advection samples across a "Connected" border by wrapping; every other read clamps.
-void wrapAdvected(RenderTextureDoubleBuffered& velocity, RenderTextureDoubleBuffered& density, bool wrap) {
-    for (RenderTextureDoubleBuffered* pair : {&velocity, &density}) {
-        pair->A->setRepeat(wrap);
-        pair->B->setRepeat(wrap);
-    }
+// The fields repeat at their edges, so advection wraps across a "Connected" border by sampling;
+// the effects' temporary targets clamp.
+void wrapping(RenderTextureDoubleBuffered& field) {
+    field.A->setRepeat(true);
+    field.B->setRepeat(true);
 }
 }  // namespace
 
@@ -90,7 +89,6 @@ void NavierStokesSim::update() {
     addDivergence();
     std::string borders = listText("Fluid", "Borders");
     if (borders == "Connected" || borders == "No walls") addBorderEffects();
-    wrapAdvected(*velocity, *density, borders == "Connected");
     clearPressure();
     addPressure();
     velocityGradientSubstract();
@@ -234,6 +232,7 @@ void NavierStokesSim::resolutionChanged() {
     int longSide = static_cast<int>(r), shortSide = static_cast<int>(r / aspectRatio);
     int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
     density = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::ARGBHalf, "density");
+    wrapping(*density);
     result = std::make_unique<RenderTarget>(w, h, RenderTextureFormat::ARGBHalf);
     result->create();
     clearRT(*result);
@@ -249,6 +248,8 @@ void NavierStokesSim::simResolutionChanged() {
     int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
     velocity = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RGHalf, "velocity");
     pressure = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RHalf, "pressure");
+    wrapping(*velocity);
+    wrapping(*pressure);
 }
 
 void NavierStokesSim::setBackgroundImage(std::unique_ptr<Texture> texture) {

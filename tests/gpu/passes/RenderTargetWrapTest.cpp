@@ -1,5 +1,5 @@
 // A filtered read past a target's edge: it takes the edge texel unless the target repeats, and the
-// mode can change after the storage exists (the solver switches it when the border mode changes).
+// mode can change after the storage exists.
 #include <gtest/gtest.h>
 
 #include "gpu/GpuTestContext.h"
