@@ -30,3 +30,9 @@ ivec2 insideGrid(ivec2 p, ivec2 size) {
     if (borderMode() == 1) return p + size * (ivec2(lessThan(p, ivec2(0))) - ivec2(greaterThanEqual(p, size)));
     return clamp(p, ivec2(0), size - 1);
 }
+
+// The pressure at a neighbour texel under the border rule; open borders hold it at zero outside.
+float pressureAt(sampler2D pressure, ivec2 p, ivec2 size) {
+    float value = texelFetch(pressure, insideGrid(p, size), 0).x;
+    return borderMode() == 2 && outsideGrid(p, size) ? 0.0 : value;
+}

@@ -5,16 +5,11 @@
 uniform sampler2D uPressure;
 uniform sampler2D uVelocity;
 
-float neighbour(ivec2 p, ivec2 size) {
-    float value = texelFetch(uPressure, insideGrid(p, size), 0).x;
-    return borderMode() == 2 && outsideGrid(p, size) ? 0.0 : value;
-}
-
 void main() {
     ivec2 p = cell(), size = textureSize(uPressure, 0);
     vec2 v = texelFetch(uVelocity, p, 0).xy;
-    v -= 0.5 * vec2(neighbour(p + ivec2(1, 0), size) - neighbour(p - ivec2(1, 0), size),
-                    neighbour(p + ivec2(0, 1), size) - neighbour(p - ivec2(0, 1), size));
+    v -= 0.5 * vec2(pressureAt(uPressure, p + ivec2(1, 0), size) - pressureAt(uPressure, p - ivec2(1, 0), size),
+                    pressureAt(uPressure, p + ivec2(0, 1), size) - pressureAt(uPressure, p - ivec2(0, 1), size));
     if (borderMode() == 0) {
         if (p.x == 0 || p.x == size.x - 1) v.x = 0.0;
         if (p.y == 0 || p.y == size.y - 1) v.y = 0.0;
