@@ -18,22 +18,16 @@ uniform vec4 _FlareColor;
 const float aberrationScale = 0.024;  // red's pull toward the centre per unit of intensity
 const float flareGain = 3.0;          // the streak spreads the prefilter thin
 
-ivec2 texelAt(vec2 uv, ivec2 size) { return clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1); }
-
 void main() {
-    ivec2 size = textureSize(_HighTex, 0);
-    vec3 c;
+    ivec2 size = textureSize(_HighTex, 0), own = min(cell(), size - 1);
+    vec3 c = texelFetch(_HighTex, own, 0).rgb;
     if (usingChromaticAbb > 0.5) {
-        vec2 d = vUv - 0.5;
-        float s = aberrationScale * max(_AbberationIntensity, 0.0);
-        vec3 here = texelFetch(_HighTex, min(cell(), size - 1), 0).rgb;
-        vec3 inner = texelFetch(_HighTex, texelAt(0.5 + d * (1.0 - s), size), 0).rgb;
+        // Red's texel lies a fraction s of the way to the centre, so it is always inside the grid.
+        float s = clamp(aberrationScale * _AbberationIntensity, 0.0, 1.0);
+        vec3 inner = texelFetch(_HighTex, ivec2(mix(vec2(own) + 0.5, 0.5 * vec2(size), s)), 0).rgb;
         // Green's sample lies halfway between the two: their mean stands in for a third read.
-        c = vec3(inner.r, 0.5 * (inner.g + here.g), here.b);
-    } else {
-        c = texelFetch(_HighTex, min(cell(), size - 1), 0).rgb;
+        c = vec3(inner.r, 0.5 * (inner.g + c.g), c.b);
     }
-    if (usingFlare > 0.5)
-        c += flareGain * sqrt(max(texture(uSource, vUv).r, 0.0)) * _FlareIntensity * _FlareColor.rgb;
+    if (usingFlare > 0.5) c += sqrt(max(texture(uSource, vUv).r, 0.0)) * (flareGain * _FlareIntensity) * _FlareColor.rgb;
     fragColor = vec4(c, 1.0);
 }
