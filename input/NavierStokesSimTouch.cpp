@@ -8,15 +8,8 @@
 #include "platform/input/TouchInput.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/PanelAnimator.h"
-#include "platform/ui/UiSystem.h"
 #include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
-
-namespace {
-bool overInterface(const Finger& finger) {
-    return UiSystem::isOverInterface(TouchInput::toWindowPixel(finger.currentPosition));
-}
-}  // namespace
 
 void NavierStokesSim::fixedUpdate() {
     float step = Host::current().time().fixedDeltaTime;
@@ -28,7 +21,7 @@ void NavierStokesSim::fixedUpdate() {
     const std::vector<Finger>& fingers = touch ? touch->fingers() : none;
     bool fingerOverInterface = false;
     for (const Finger& listed : fingers) {
-        if (overInterface(listed)) {
+        if (listed.isOverInterface()) {
             fingerOverInterface = true;
             continue;
         }
