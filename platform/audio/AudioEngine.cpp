@@ -12,9 +12,22 @@
 namespace {
 AudioEngine* currentEngine = nullptr;
 
+// Takes `item` out of `list`; the caller lets it go once the control lock is released, so the
+// audio thread never waits on a free().
 template <class T>
-void eraseOwned(std::vector<std::unique_ptr<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; }), list.end());
+std::unique_ptr<T> takeOwned(std::vector<std::unique_ptr<T>>& list, T* item) {
+    auto found = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+    if (found == list.end()) return nullptr;
+    std::unique_ptr<T> taken = std::move(*found);
+    list.erase(found);
+    return taken;
+}
+
+// Equal-power pan gains, unity at the centre.
+void setPan(SourceChannel& source, float pan) {
+    const float angle = (std::clamp(pan, -1.f, 1.f) + 1.f) * 0.25f * 3.14159265f;
+    source.panLeft = std::cos(angle) * 1.41421356f;
+    source.panRight = std::sin(angle) * 1.41421356f;
 }
 }  // namespace
 
@@ -89,15 +102,13 @@ SynthInstrument* AudioEngine::addInstrument(SynthPatch patch) {
 }
 
 void AudioEngine::removeInstrument(SynthInstrument* instrument) {
-    std::unique_ptr<SynthInstrument> doomed;  // freed after the lock is released
+    std::unique_ptr<SynthInstrument> doomed;
     std::lock_guard hold(control);
     for (auto& t : tracks)
         if (t->target == instrument) t->target = nullptr;
     for (auto& s : sources)
         if (s->instrument == instrument) s->instrument = nullptr;
-    for (auto& p : instruments)
-        if (p.get() == instrument) doomed = std::move(p);
-    eraseOwned(instruments, static_cast<SynthInstrument*>(nullptr));
+    doomed = takeOwned(instruments, instrument);
 }
 
 SequencerTrack* AudioEngine::addTrack(SynthInstrument* target) {
@@ -110,8 +121,9 @@ SequencerTrack* AudioEngine::addTrack(SynthInstrument* target) {
 }
 
 void AudioEngine::removeTrack(SequencerTrack* track) {
+    std::unique_ptr<SequencerTrack> doomed;
     std::lock_guard hold(control);
-    eraseOwned(tracks, track);
+    doomed = takeOwned(tracks, track);
 }
 
 SourceChannel* AudioEngine::addSource(SynthInstrument* instrument, std::vector<float> clip) {
@@ -120,10 +132,8 @@ SourceChannel* AudioEngine::addSource(SynthInstrument* instrument, std::vector<f
     source->clip = std::move(clip);
     SourceChannel* raw = source.get();
     std::lock_guard hold(control);
-    if (instrument) {
-        raw->pan = instrument->patch().pan;
-        raw->echoSend = instrument->patch().echoSend;
-    }
+    setPan(*raw, instrument ? instrument->patch().pan : 0.f);
+    if (instrument) raw->echoSend = instrument->patch().echoSend;
     raw->gain.setRate(static_cast<float>(rate));
     raw->gain.jumpTo(raw->volume);
     sources.push_back(std::move(source));
@@ -131,8 +141,9 @@ SourceChannel* AudioEngine::addSource(SynthInstrument* instrument, std::vector<f
 }
 
 void AudioEngine::removeSource(SourceChannel* source) {
+    std::unique_ptr<SourceChannel> doomed;
     std::lock_guard hold(control);
-    eraseOwned(sources, source);
+    doomed = takeOwned(sources, source);
 }
 
 void AudioEngine::render(float* out, int frames, int channels) {
@@ -198,9 +209,7 @@ void AudioEngine::mixSource(SourceChannel& s, int offset, int frames) {
         for (int i = 0; i < frames; ++i) s.gain.next();  // keep the glide moving
         return;
     }
-    // Equal-power pan.
-    const float angle = (std::clamp(s.pan, -1.f, 1.f) + 1.f) * 0.25f * 3.14159265f;
-    const float panLeft = std::cos(angle) * 1.41421356f, panRight = std::sin(angle) * 1.41421356f;
+    const float panLeft = s.panLeft, panRight = s.panRight;
     for (int i = 0; i < frames; ++i) {
         const float v = input[i] * s.gain.next();
         const int k = offset + i;

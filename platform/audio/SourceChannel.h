@@ -16,7 +16,7 @@ struct SourceChannel {
     std::vector<float> clip;                // mono samples at the engine rate, when no instrument
     float volume = 1;                       // 0..1
     bool muted = false;
-    float pan = 0;                          // -1 left .. 1 right
+    float panLeft = 1, panRight = 1;        // equal-power pan gains, set once when added
     float echoSend = 0;                     // share sent to the echo, 0..1
     long long playRequests = 0;             // raised by play(); the audio thread restarts the clip
 
