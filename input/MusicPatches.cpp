@@ -119,6 +119,7 @@ std::vector<float> MusicPatches::buttonClick(int sampleRate) {
 
 namespace {
 struct Voice {
+    GameObject* object;
     SynthController* controller;
     AudioSource* source;
 };
@@ -128,7 +129,7 @@ Voice addVoice(Scene& scene, AudioEngine& engine, const char* name, SynthPatch p
     auto& controller = object.addComponent<SynthController>(engine, std::move(patch));
     auto& source = object.addComponent<AudioSource>(engine, controller);
     source.setVolume(volume);
-    return {&controller, &source};
+    return {&object, &controller, &source};
 }
 
 StepSequencer* addSequencer(GameObject& object, AudioEngine& engine, SynthController* target) {
@@ -154,9 +155,9 @@ MusicPatches::Voices MusicPatches::build(Scene& scene, AudioEngine& engine) {
     v.sequencerBaseExp = bass.controller;
     v.sequencerBaseExpAudio = bass.source;
 
-    v.melody = addSequencer(*scene.find("SequencerMeldoy"), engine, main.controller);
-    v.second = addSequencer(*scene.find("SequencerSecond"), engine, second.controller);
-    v.walk = addSequencer(*scene.find("SequencerWaves"), engine, waves.controller);
+    v.melody = addSequencer(*main.object, engine, main.controller);
+    v.second = addSequencer(*second.object, engine, second.controller);
+    v.walk = addSequencer(*waves.object, engine, waves.controller);
 
     GameObject& click = scene.createObject("ButtonSound");
     v.buttonSound = &click.addComponent<AudioSource>(engine, buttonClick(engine.sampleRate()));
