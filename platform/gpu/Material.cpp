@@ -88,7 +88,8 @@ void Material::apply(int pass, unsigned destinationTexture) const {
     for (const auto& uniform : program->uniforms(pass, which)) {
         auto it = params.find(uniform.name);
         if (uniform.unit >= 0) {
-            unsigned texture = it == params.end() ? 0 : glTexture(valueOr(params, uniform.name, TextureRef{}));
+            const auto* ref = it == params.end() ? nullptr : std::get_if<TextureRef>(&it->second);
+            unsigned texture = ref ? glTexture(*ref) : 0;
             if (texture == 0 || texture == destinationTexture) texture = Graphics::emptyTexture();
             glActiveTexture(GL_TEXTURE0 + uniform.unit);
             glBindTexture(GL_TEXTURE_2D, texture);
