@@ -17,8 +17,6 @@
 #include "simulation/CustomException.h"
 
 namespace {
-const char* truth(bool value) { return value ? "True" : "False"; }
-
 // The fields repeat at their edges, so advection wraps across a "Connected" border by sampling;
 // the effects' temporary targets clamp.
 void wrapping(RenderTextureDoubleBuffered& field) {
@@ -62,7 +60,18 @@ std::string NavierStokesSim::listNameText(const char* section, const char* name)
 
 bool NavierStokesSim::effectsOn() const { return flag("Flare", "Enabled") || flag("Chromatic Abb.", "Enabled"); }
 
+float NavierStokesSim::dyeLongSide() const {
+    float r = Settings ? Settings->listValueFloat("Fluid", "Resolution") : 0;
+    return r == 0 ? 1024 : r;
+}
+
+float NavierStokesSim::simLongSide() const { return Settings ? Settings->listValueFloat("Fluid", "Complexity") : 0; }
+
 bool NavierStokesSim::landscape() { return Screen::width() > Screen::height(); }
+
+std::pair<int, int> NavierStokesSim::oriented(int longSide, int shortSide) {
+    return landscape() ? std::pair{longSide, shortSide} : std::pair{shortSide, longSide};
+}
 
 Vector4 NavierStokesSim::texelSize(int width, int height) { return {1.0f / width, 1.0f / height, 0, 0}; }
 
@@ -105,9 +114,8 @@ void NavierStokesSim::update() {
 void NavierStokesSim::clearRT(RenderTarget& target) { RenderTextureDoubleBuffered::clearRT(target); }
 
 RenderTarget& NavierStokesSim::GetTempRT(int width, int height, bool rgb) {
-    auto format = rgb ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::RGHalf;
-    return landscape() ? RenderTargetPool::getTemporary(width, height, format)
-                       : RenderTargetPool::getTemporary(height, width, format);
+    auto [w, h] = oriented(width, height);
+    return RenderTargetPool::getTemporary(w, h, rgb ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::RGHalf);
 }
 
 void NavierStokesSim::ReleaseRT() {
@@ -227,10 +235,8 @@ void NavierStokesSim::resolutionChanged() {
         density->Dispose();
         if (result) result->release();
     }
-    float r = Settings ? Settings->listValueFloat("Fluid", "Resolution") : 0;
-    if (r == 0) r = 1024;
-    int longSide = static_cast<int>(r), shortSide = static_cast<int>(r / aspectRatio);
-    int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
+    float r = dyeLongSide();
+    auto [w, h] = oriented(static_cast<int>(r), static_cast<int>(r / aspectRatio));
     density = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::ARGBHalf, "density");
     wrapping(*density);
     result = std::make_unique<RenderTarget>(w, h, RenderTextureFormat::ARGBHalf);
@@ -243,9 +249,8 @@ void NavierStokesSim::simResolutionChanged() {
         velocity->Dispose();
         pressure->Dispose();
     }
-    float c = Settings ? Settings->listValueFloat("Fluid", "Complexity") : 0;
-    int longSide = static_cast<int>(c), shortSide = static_cast<int>(c / aspectRatio);
-    int w = landscape() ? longSide : shortSide, h = landscape() ? shortSide : longSide;
+    float c = simLongSide();
+    auto [w, h] = oriented(static_cast<int>(c), static_cast<int>(c / aspectRatio));
     velocity = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RGHalf, "velocity");
     pressure = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RHalf, "pressure");
     wrapping(*velocity);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stack>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/MusicPatches.h"
@@ -155,6 +156,13 @@ private:
     std::string listText(const char* section, const char* name) const;
     std::string listNameText(const char* section, const char* name) const;
     bool effectsOn() const;  // flare or chromatic aberration
+    // Long sides of the dye and simulation grids in pixels, from the "Fluid" lists (dye: 1024 when unset).
+    float dyeLongSide() const;
+    float simLongSide() const;
+    // Width and height of a grid with these sides, its long side along the screen's long axis.
+    static std::pair<int, int> oriented(int longSide, int shortSide);
+    // Booleans in exception and log texts.
+    static const char* truth(bool value) { return value ? "True" : "False"; }
     void measureScreen();
     RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
     void advance(RenderTextureDoubleBuffered& pair, int pass);

@@ -5,7 +5,6 @@
 
 #include "platform/gpu/Graphics.h"
 #include "platform/gpu/RenderTargetPool.h"
-#include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
 
 namespace {
@@ -95,8 +94,7 @@ void NavierStokesSim::addSunraysEffect() {
 void NavierStokesSim::addEffects() {
     smat->setFloat("usingChromaticAbb", flag("Chromatic Abb.", "Enabled") ? 1.0f : 0.0f);
     smat->setFloat("_AbberationIntensity", number("Chromatic Abb.", "Intensity"));
-    float r = Settings ? Settings->listValueFloat("Fluid", "Resolution") : 0;
-    if (r == 0) r = 1024;
+    float r = dyeLongSide();
     effectLayer = &GetTempRT(static_cast<int>(r), static_cast<int>(r / aspectRatio), true);
     bool flare = flag("Flare", "Enabled");
     smat->setFloat("usingFlare", flare ? 1.0f : 0.0f);

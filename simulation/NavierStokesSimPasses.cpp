@@ -8,10 +8,6 @@
 #include "simulation/CustomException.h"
 #include "simulation/NavierStokesSim.h"
 
-namespace {
-const char* truth(bool value) { return value ? "True" : "False"; }
-}  // namespace
-
 // The double-buffer step: inputs were bound to Get() before; the pass writes the spare.
 void NavierStokesSim::advance(RenderTextureDoubleBuffered& pair, int pass) {
     pair.Swap();
@@ -19,7 +15,7 @@ void NavierStokesSim::advance(RenderTextureDoubleBuffered& pair, int pass) {
 }
 
 RenderTarget& NavierStokesSim::borrowSimGrid() {
-    float c = Settings ? Settings->listValueFloat("Fluid", "Complexity") : 0;
+    float c = simLongSide();
     return GetTempRT(static_cast<int>(c), static_cast<int>(c / aspectRatio), false);
 }
 

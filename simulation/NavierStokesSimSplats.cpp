@@ -13,7 +13,6 @@
 #include "simulation/NavierStokesSim.h"
 
 namespace {
-const char* truth(bool value) { return value ? "True" : "False"; }
 float smoothDelta() { return Host::exists() ? Host::current().time().smoothDeltaTime : 0.0f; }
 }  // namespace
 
