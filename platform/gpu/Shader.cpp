@@ -2,9 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
@@ -24,12 +22,9 @@ void main() {
 const char* fragmentHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
 
 std::string readResource(const std::string& name) {
-    auto path = Resources::find(name, {".glsl"});
-    if (!path) throw std::runtime_error("shader source missing: " + name);
-    std::ifstream in(*path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto text = Resources::text(name, {".glsl"});
+    if (!text) throw std::runtime_error("shader source missing: " + name);
+    return *text;
 }
 
 GLuint compile(GLenum kind, const std::string& source, const std::string& pass) {

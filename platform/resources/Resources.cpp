@@ -53,8 +53,8 @@ std::optional<std::filesystem::path> Resources::find(const std::string& name, co
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::text(const std::string& name) {
-    auto path = find(name, {".json", ".txt"});
+std::optional<std::string> Resources::text(const std::string& name, const std::vector<std::string>& extensions) {
+    auto path = find(name, extensions);
     if (!path) return std::nullopt;
     return readFile(*path);
 }

@@ -15,8 +15,9 @@ public:
     static void setRoot(std::filesystem::path root);
     static std::filesystem::path root();
 
-    // The text of a document resource (".json" or ".txt"), nothing when there is none.
-    static std::optional<std::string> text(const std::string& name);
+    // The text of a text resource (a document: ".json" or ".txt"), nothing when there is none.
+    static std::optional<std::string> text(const std::string& name,
+                                           const std::vector<std::string>& extensions = {".json", ".txt"});
     // The encoded bytes of an image resource (".png" or ".jpg"), nothing when there is none.
     static std::optional<std::vector<std::uint8_t>> imageBytes(const std::string& name);
     // The file of a resource with any of the given extensions (".glsl", ".ttf", ...).
