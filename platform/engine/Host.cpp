@@ -8,6 +8,19 @@
 namespace {
 Host* runningHost = nullptr;
 constexpr double maxFrameDelta = 0.25;  // a stall (debugger, window drag) must not explode the fluid
+
+// Runs one step of a component; an exception leaving it is logged and the host carries on. A
+// template, so the per-frame walks call their step without wrapping it in a std::function.
+template <class Action>
+void runGuarded(Component& component, const char* step, Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        Log::write("Exception in " + component.gameObject().name() + " " + step + ": " + error.what());
+    } catch (...) {
+        Log::write("Exception in " + component.gameObject().name() + " " + step);
+    }
+}
 }  // namespace
 
 Host::Host(Clock& clock) : clock(clock) { runningHost = this; }
@@ -68,18 +81,18 @@ void Host::runFrame() {
     clockTime.inFixedStep = true;
     while (fixedAccumulator >= clockTime.fixedDeltaTime - 1e-9 && steps < maxFixedStepsPerFrame) {
         if (beforeFixedStep) beforeFixedStep();
-        forEachComponent([this](Component& c) { runGuarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        runStep(&Component::fixedUpdate, "fixedUpdate");
         fixedAccumulator -= clockTime.fixedDeltaTime;
         ++steps;
     }
     clockTime.inFixedStep = false;
     if (steps == maxFixedStepsPerFrame) fixedAccumulator = std::min<double>(fixedAccumulator, clockTime.fixedDeltaTime);
 
-    forEachComponent([this](Component& c) { runGuarded(c, "update", [&] { c.update(); }); });
+    runStep(&Component::update, "update");
     runDueDelayedCalls();
     resumeRoutines(false);
 
-    forEachComponent([this](Component& c) { runGuarded(c, "onRenderImage", [&] { c.onRenderImage(); }); });
+    runStep(&Component::onRenderImage, "onRenderImage");
     if (render) render();
     resumeRoutines(true);
     if (present) present();
@@ -106,7 +119,7 @@ void Host::advanceTime() {
     else clockTime.smoothDeltaTime += (clockTime.deltaTime - clockTime.smoothDeltaTime) * 0.1f;
 }
 
-void Host::forEachComponent(const std::function<void(Component&)>& action, bool includeDisabled) {
+void Host::runStep(void (Component::*step)(), const char* stepName) {
     // Index loops: a step may add scenes, objects or components while we walk.
     for (size_t s = 0; s < sceneList.size(); ++s) {
         Scene* scene = sceneList[s].get();
@@ -116,9 +129,8 @@ void Host::forEachComponent(const std::function<void(Component&)>& action, bool 
             if (object->destroyed() || !object->activeInHierarchy()) continue;
             for (size_t c = 0; c < object->components().size(); ++c) {
                 Component& component = *object->components()[c];
-                if (!component.awoken) continue;
-                if (!includeDisabled && (!component.enabled || !component.started)) continue;
-                action(component);
+                if (!component.awoken || !component.enabled || !component.started) continue;
+                runGuarded(component, stepName, [&] { (component.*step)(); });
             }
         }
     }
@@ -149,16 +161,6 @@ void Host::awakeAndStartNew() {
         if (component->started || component->gameObject().destroyed()) continue;
         component->started = true;
         runGuarded(*component, "start", [&] { component->start(); });
-    }
-}
-
-void Host::runGuarded(Component& component, const char* step, const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        Log::write("Exception in " + component.gameObject().name() + " " + step + ": " + error.what());
-    } catch (...) {
-        Log::write("Exception in " + component.gameObject().name() + " " + step);
     }
 }
 

@@ -76,8 +76,8 @@ private:
 
     void advanceTime();
     void awakeAndStartNew();
-    void forEachComponent(const std::function<void(Component&)>& action, bool includeDisabled = false);
-    void runGuarded(Component& component, const char* step, const std::function<void()>& action);
+    // Calls `step` on every started, enabled component of the active scenes, each guarded.
+    void runStep(void (Component::*step)(), const char* stepName);
     void runDueDelayedCalls();
     void resumeRoutines(bool endOfFrame);
     void resume(RunningRoutine& routine);
