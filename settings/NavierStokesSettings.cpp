@@ -80,54 +80,54 @@ void NavierStokesSettings::refreshAutopilot() {
 
 // --- Reading ----------------------------------------------------------------------------------
 
-const Json* NavierStokesSettings::parameter(const std::string& section, const std::string& name) const {
+const Json* NavierStokesSettings::parameter(std::string_view section, std::string_view name) const {
     return JsonReader::at(settingsObj.get(), {"sections", section, name});
 }
 
-const Json* NavierStokesSettings::current(const std::string& section, const std::string& name) const {
+const Json* NavierStokesSettings::current(std::string_view section, std::string_view name) const {
     return JsonReader::member(parameter(section, name), "current");
 }
 
-bool NavierStokesSettings::getBool(const std::string& section, const std::string& name) const {
+bool NavierStokesSettings::getBool(std::string_view section, std::string_view name) const {
     return JsonReader::toBool(current(section, name));
 }
 
-float NavierStokesSettings::getFloat(const std::string& section, const std::string& name) const {
+float NavierStokesSettings::getFloat(std::string_view section, std::string_view name) const {
     return JsonReader::toFloat(current(section, name));
 }
 
-int NavierStokesSettings::getInt(const std::string& section, const std::string& name) const {
+int NavierStokesSettings::getInt(std::string_view section, std::string_view name) const {
     return JsonReader::toInt(current(section, name));
 }
 
-std::optional<std::string> NavierStokesSettings::getText(const std::string& section, const std::string& name) const {
+std::optional<std::string> NavierStokesSettings::getText(std::string_view section, std::string_view name) const {
     return JsonReader::toText(current(section, name));
 }
 
-const Json* NavierStokesSettings::listValue(const std::string& section, const std::string& name) const {
+const Json* NavierStokesSettings::listValue(std::string_view section, std::string_view name) const {
     return JsonReader::member(current(section, name), "value");
 }
 
-float NavierStokesSettings::listValueFloat(const std::string& section, const std::string& name) const {
+float NavierStokesSettings::listValueFloat(std::string_view section, std::string_view name) const {
     return JsonReader::toFloat(listValue(section, name));
 }
 
-int NavierStokesSettings::listValueInt(const std::string& section, const std::string& name) const {
+int NavierStokesSettings::listValueInt(std::string_view section, std::string_view name) const {
     return JsonReader::toInt(listValue(section, name));
 }
 
-std::optional<std::string> NavierStokesSettings::listValueText(const std::string& section, const std::string& name) const {
+std::optional<std::string> NavierStokesSettings::listValueText(std::string_view section, std::string_view name) const {
     return JsonReader::toText(listValue(section, name));
 }
 
-std::optional<std::string> NavierStokesSettings::listName(const std::string& section, const std::string& name) const {
+std::optional<std::string> NavierStokesSettings::listName(std::string_view section, std::string_view name) const {
     return JsonReader::toText(JsonReader::member(current(section, name), "name"));
 }
 
-int NavierStokesSettings::imageIndexInt(const std::string& section, const std::string& name) const {
+int NavierStokesSettings::imageIndexInt(std::string_view section, std::string_view name) const {
     return JsonReader::toInt(JsonReader::member(current(section, name), "index"));
 }
 
-std::optional<std::string> NavierStokesSettings::imageIndexText(const std::string& section, const std::string& name) const {
+std::optional<std::string> NavierStokesSettings::imageIndexText(std::string_view section, std::string_view name) const {
     return JsonReader::toText(JsonReader::member(current(section, name), "index"));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,20 +49,21 @@ public:
     void refreshAutopilot();
 
     // --- Reading values (never throws, never creates members) ----------------------------
-    // Section / parameter nodes; null when absent or before loading.
-    const Json* parameter(const std::string& section, const std::string& name) const;
-    const Json* current(const std::string& section, const std::string& name) const;  // its "current"
-    bool getBool(const std::string& section, const std::string& name) const;     // "current" as boolean
-    float getFloat(const std::string& section, const std::string& name) const;   // "current" as float
-    int getInt(const std::string& section, const std::string& name) const;       // "current" as integer
-    std::optional<std::string> getText(const std::string& section, const std::string& name) const;
-    const Json* listValue(const std::string& section, const std::string& name) const;  // "current" / "value"
-    float listValueFloat(const std::string& section, const std::string& name) const;
-    int listValueInt(const std::string& section, const std::string& name) const;
-    std::optional<std::string> listValueText(const std::string& section, const std::string& name) const;
-    std::optional<std::string> listName(const std::string& section, const std::string& name) const;  // "current" / "name"
-    int imageIndexInt(const std::string& section, const std::string& name) const;                    // "current" / "index"
-    std::optional<std::string> imageIndexText(const std::string& section, const std::string& name) const;
+    // Section / parameter nodes; null when absent or before loading. The names are viewed, never
+    // copied: the simulation makes dozens of these reads every frame.
+    const Json* parameter(std::string_view section, std::string_view name) const;
+    const Json* current(std::string_view section, std::string_view name) const;  // its "current"
+    bool getBool(std::string_view section, std::string_view name) const;     // "current" as boolean
+    float getFloat(std::string_view section, std::string_view name) const;   // "current" as float
+    int getInt(std::string_view section, std::string_view name) const;       // "current" as integer
+    std::optional<std::string> getText(std::string_view section, std::string_view name) const;
+    const Json* listValue(std::string_view section, std::string_view name) const;  // "current" / "value"
+    float listValueFloat(std::string_view section, std::string_view name) const;
+    int listValueInt(std::string_view section, std::string_view name) const;
+    std::optional<std::string> listValueText(std::string_view section, std::string_view name) const;
+    std::optional<std::string> listName(std::string_view section, std::string_view name) const;  // "current" / "name"
+    int imageIndexInt(std::string_view section, std::string_view name) const;                    // "current" / "index"
+    std::optional<std::string> imageIndexText(std::string_view section, std::string_view name) const;
 
 private:
     void removeStartupLeftovers();
