@@ -51,8 +51,7 @@ void Recorder::StartRecording() {
     if (Blinking* blinking = button()) blinking->startBlink();
     if (!beginRecording()) {
         disposeFeeds();
-        if (recorder) removeFile(recorder->finish().get().path);
-        recorder.reset();
+        recorder.reset();  // waits for the encoder; a failed recording removes its own file
         finishRecording("The recording could not be started");
     }
 }
@@ -62,10 +61,7 @@ RecordingFormat Recorder::chooseFormat() const {
     const bool fullHd = quality && quality->is_number() && *quality == 1080;  // the text "1080" does not count
     RecordingFormat format = RecordingFormat::forScreen(Screen::width(), Screen::height(), fullHd,
                                                         listener ? listener->sampleRate() : 48000);
-    format.frameRate = 30;
-    format.channels = recordedChannels;
-    format.videoBitRate = 5'909'760;
-    format.keyframeInterval = 3;
+    format.channels = recordedChannels;  // rates, bit rate and keyframes: the format's defaults
     return format;
 }
 
@@ -113,8 +109,7 @@ Routine Recorder::StopRecording() {
     co_await written;
     const RecordingResult video = finished.get();
     recorder.reset();
-    if (!video.success) {
-        removeFile(video.path);
+    if (!video.success) {  // VideoRecorder has removed what it wrote
         finishRecording("The recording could not be finished: " + video.error);
         co_return;
     }
@@ -152,7 +147,6 @@ void Recorder::saveNow() {
     const RecordingResult video = recorder->finish().get();
     recorder.reset();
     if (!video.success) {
-        removeFile(video.path);
         Log::write("The recording could not be finished: " + video.error);
         return;
     }
