@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/media/RecordingClock.h"
 #include "platform/media/VideoRecorder.h"
@@ -99,9 +98,10 @@ void CameraFeed::collect(Slot& slot, bool wait) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
     const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(slot.bytes), GL_MAP_READ_BIT);
     if (!mapped) return;
+    // assign() copies once into a recycled buffer, and into a fresh one without zero-filling it first.
     std::vector<std::uint8_t> pixels = recorder.spareBuffer();
-    pixels.resize(slot.bytes);
-    std::memcpy(pixels.data(), mapped, slot.bytes);
+    const auto* bytes = static_cast<const std::uint8_t*>(mapped);
+    pixels.assign(bytes, bytes + slot.bytes);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     ++readCount;
     recorder.addFrame(std::move(pixels), slot.width, slot.height, RowOrder::BottomFirst, slot.seconds);
