@@ -1,8 +1,6 @@
 // The five tutorial pages, shown one after another through their panel animators; interface events
 // of the scene call StartTut and showNextTut.
 #pragma once
-#include <array>
-
 #include "platform/engine/Component.h"
 
 class GameObject;
