@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/VerticalLayout.h"
 
+// Layout only reads the tree (it runs before every draw and hit test), so it walks the
+// children lists in place.
 namespace {
 bool shown(const GameObject& o) { return !o.destroyed() && o.activeSelf(); }
 
@@ -29,8 +30,7 @@ void place(GameObject& o, const UiRect& parentRect, float parentPpu, const UiRec
 float stack(GameObject& o, const VerticalLayout& v, const UiRect& r, float ppu, const UiRect& clip) {
     float pad = v.padding * ppu, y = r.y + pad;
     bool first = true;
-    std::vector<GameObject*> children = o.children();
-    for (GameObject* child : children) {
+    for (GameObject* child : o.children()) {
         if (!shown(*child)) continue;
         auto* t = child->getComponent<RectTransform>();
         float h = t ? t->size.y * ppu * t->scale.y : 0;
@@ -50,7 +50,8 @@ void place(GameObject& o, const UiRect& parentRect, float parentPpu, const UiRec
     auto* scroll = o.getComponent<ScrollView>();
     UiRect childClip = scroll ? r.intersect(clip) : clip;
 
-    if (auto* v = o.getComponent<VerticalLayout>()) {
+    auto* v = o.getComponent<VerticalLayout>();
+    if (v) {
         float height = stack(o, *v, r, ppu, childClip);
         if (v->fitHeight) r.height = height;
     }
@@ -59,11 +60,10 @@ void place(GameObject& o, const UiRect& parentRect, float parentPpu, const UiRec
         t->clip = r.intersect(clip);
         t->pixelsPerUnit = ppu;
     }
-    if (o.getComponent<VerticalLayout>()) return;  // children already placed by the stack
+    if (v) return;  // children already placed by the stack
 
-    std::vector<GameObject*> children = o.children();
     GameObject* content = scroll ? scroll->content() : nullptr;
-    for (GameObject* child : children) {
+    for (GameObject* child : o.children()) {
         if (!shown(*child)) continue;
         if (child == content) {
             // The content hangs from the view's top, moved up by the offset.
@@ -99,12 +99,11 @@ void UiLayout::layout(GameObject& canvasRoot, float windowWidth, float windowHei
     float ppu = canvas ? canvas->pixelsPerUnit() : 1.0f;
     UiRect window{0, 0, windowWidth, windowHeight};
     // The canvas object itself always covers the window.
-    std::vector<GameObject*> children = canvasRoot.children();
     if (auto* t = canvasRoot.getComponent<RectTransform>()) {
         t->rect = t->clip = window;
         t->pixelsPerUnit = ppu;
     }
-    for (GameObject* child : children)
+    for (GameObject* child : canvasRoot.children())
         if (shown(*child)) place(*child, window, ppu, window, nullptr);
 }
 

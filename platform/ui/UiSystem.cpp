@@ -47,15 +47,26 @@ void layoutAll(const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) UiLayout::layout(*root, float(Screen::width()), float(Screen::height()));
 }
 
+// drawNode's working lists: each call pushes its controls and children above its callers' and
+// drops them on return, so a frame draws without allocating. Entries are read by index, as a nested
+// call may grow (and move) the storage.
+struct DrawScratch {
+    std::vector<UiControl*> controls;
+    std::vector<GameObject*> children;  // a copy: handlers may add or remove rows
+};
+DrawScratch scratch;
+
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
     if (object.destroyed() || !object.activeSelf()) return;
     if (auto* animator = object.getComponent<PanelAnimator>()) alpha *= animator->visibility();
     if (alpha <= 0) return;
     auto* t = object.getComponent<RectTransform>();
     UiDrawContext context{t ? t->rect : parentRect, t ? t->pixelsPerUnit : parentPpu, alpha};
-    std::vector<UiControl*> controls;
+    const size_t firstControl = scratch.controls.size();
     for (const auto& c : object.components())
-        if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled) controls.push_back(control);
+        if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled)
+            scratch.controls.push_back(control);
+    const size_t endControl = scratch.controls.size();
 
     ImGui::PushID(&object);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
@@ -67,10 +78,15 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
             Log::write(std::string("Exception in interface event of ") + object.name() + ": " + error.what());
         }
     };
-    for (UiControl* control : controls) guarded([&] { control->draw(context); });
-    std::vector<GameObject*> children = object.children();  // handlers may add or remove rows
-    for (GameObject* child : children) drawNode(*child, context.rect, context.pixelsPerUnit, alpha);
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) guarded([&] { (*it)->drawAfterChildren(context); });
+    for (size_t i = firstControl; i < endControl; ++i) guarded([&] { scratch.controls[i]->draw(context); });
+    const size_t firstChild = scratch.children.size();
+    scratch.children.insert(scratch.children.end(), object.children().begin(), object.children().end());
+    const size_t endChild = scratch.children.size();
+    for (size_t i = firstChild; i < endChild; ++i)
+        drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, alpha);
+    scratch.children.resize(firstChild);
+    for (size_t i = endControl; i-- > firstControl;) guarded([&] { scratch.controls[i]->drawAfterChildren(context); });
+    scratch.controls.resize(firstControl);
     ImGui::PopStyleVar();
     ImGui::PopID();
 }
