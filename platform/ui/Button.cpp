@@ -14,10 +14,7 @@ void Button::setClickFeedback(std::function<void()> feedback) { clickFeedback() 
 void Button::click() {
     if (!interactable) return;
     if (clickFeedback()) clickFeedback()();
-    if (onClick) {
-        auto handler = onClick;  // a copy: the handler may rebuild the tree that holds this button
-        handler();
-    }
+    fire(onClick);
 }
 
 void Button::draw(const UiDrawContext& context) {

@@ -7,10 +7,7 @@
 void ColorPicker::setColor(Color color) {
     if (color == current) return;
     current = color;
-    if (onColorChanged) {
-        auto handler = onColorChanged;
-        handler(current);
-    }
+    fire(onColorChanged, current);
 }
 
 void ColorPicker::draw(const UiDrawContext& context) {

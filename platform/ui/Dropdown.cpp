@@ -16,18 +16,16 @@ int Dropdown::clamped(int index) const {
     return std::clamp(index, 0, int(optionTexts.size()) - 1);
 }
 
-std::string Dropdown::selectedText() const {
-    return optionTexts.empty() ? std::string() : optionTexts[size_t(clamped(selected))];
+const std::string& Dropdown::selectedText() const {
+    static const std::string none;
+    return optionTexts.empty() ? none : optionTexts[size_t(clamped(selected))];
 }
 
 void Dropdown::setValue(int index) {
     int next = clamped(index);
     if (next == selected) return;
     selected = next;
-    if (onValueChanged) {
-        auto handler = onValueChanged;
-        handler(selected);
-    }
+    fire(onValueChanged, selected);
 }
 
 void Dropdown::setValueWithoutNotify(int index) { selected = clamped(index); }
@@ -51,7 +49,7 @@ void Dropdown::draw(const UiDrawContext& context) {
                         UiStyle::rounding * ppu);
     float size = fontSize * ppu, pad = 10 * ppu;
     ImVec4 clip(r.x, r.y, r.x + r.width - size, r.y + r.height);
-    std::string shown = selectedText();
+    const std::string& shown = selectedText();
     list->AddText(ImGui::GetFont(), size, ImVec2(r.x + pad, r.y + (r.height - size) * 0.5f),
                   UiStyle::u32(UiStyle::text), shown.c_str(), nullptr, 0, &clip);
     // A small downward triangle marks it as a list.

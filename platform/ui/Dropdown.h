@@ -20,7 +20,7 @@ public:
     const std::vector<std::string>& options() const { return optionTexts; }
 
     int value() const { return selected; }
-    std::string selectedText() const;
+    const std::string& selectedText() const;
     void setValue(int index);
     void setValueWithoutNotify(int index);
     // Selects the first option with this text as a user would; false when there is none.

@@ -15,10 +15,7 @@ void Slider::setValue(float value) {
     float next = clamped(value);
     if (next == current) return;
     current = next;
-    if (onValueChanged) {
-        auto handler = onValueChanged;
-        handler(current);
-    }
+    fire(onValueChanged, current);
 }
 
 void Slider::setValueWithoutNotify(float value) { current = clamped(value); }

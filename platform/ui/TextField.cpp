@@ -16,20 +16,12 @@ void TextField::setText(const std::string& text) {
     std::string next = limited(text);
     if (next == current) return;
     current = next;
-    if (onValueChanged) {
-        auto handler = onValueChanged;
-        handler(current);
-    }
+    fire(onValueChanged, current);
 }
 
 void TextField::setTextWithoutNotify(const std::string& text) { current = limited(text); }
 
-void TextField::endEdit() {
-    if (onEndEdit) {
-        auto handler = onEndEdit;
-        handler(current);
-    }
-}
+void TextField::endEdit() { fire(onEndEdit, current); }
 
 void TextField::draw(const UiDrawContext& context) {
     const UiRect& r = context.rect;

@@ -7,10 +7,7 @@
 void Toggle::setIsOn(bool value) {
     if (value == on) return;
     on = value;
-    if (onValueChanged) {
-        auto handler = onValueChanged;  // may rebuild the tree that holds this toggle
-        handler(on);
-    }
+    fire(onValueChanged, on);
 }
 
 void Toggle::draw(const UiDrawContext& context) {

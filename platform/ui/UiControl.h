@@ -23,4 +23,14 @@ public:
     virtual void draw(const UiDrawContext& context) = 0;
     // After the object's children were drawn (a scroll view closes its clipping here).
     virtual void drawAfterChildren(const UiDrawContext& context) {}
+
+protected:
+    // Runs an event handler, if set, through a copy: the handler may rebuild the tree that holds
+    // this control and so replace the handler while it runs.
+    template <class Handler, class... Args>
+    static void fire(const Handler& handler, const Args&... args) {
+        if (!handler) return;
+        Handler running = handler;
+        running(args...);
+    }
 };
