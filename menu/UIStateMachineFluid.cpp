@@ -138,12 +138,17 @@ GameObject& UIStateMachineFluid::copyRow(GameObject& rowTemplate) {
 GameObject* UIStateMachineFluid::parameterRow(GameObject& rowTemplate, const Json* param, GameObject& sectionGO,
                                               const std::string& paramName, const std::string& sectionName) {
     if (!showItem(sectionNode(sectionName), param)) return nullptr;
+    return &namedRow(rowTemplate, sectionGO, paramName);
+}
+
+GameObject& UIStateMachineFluid::namedRow(GameObject& rowTemplate, const GameObject& sectionGO,
+                                          const std::string& paramName) {
     GameObject& row = copyRow(rowTemplate);
     auto* section = row.getComponent<SectionName>();
     if (!section) section = &row.addComponent<SectionName>();
     section->sectionName = sectionGO.name();
     setChildText(row, "ParamName", paramName);
-    return &row;
+    return row;
 }
 
 void UIStateMachineFluid::takeSliderScale(GameObject& row) const {

@@ -114,6 +114,8 @@ public:
 private:
     // Row plumbing.
     GameObject& copyRow(GameObject& rowTemplate);
+    // A copied row that names its section (SectionName) and its parameter ("ParamName").
+    GameObject& namedRow(GameObject& rowTemplate, const GameObject& sectionGO, const std::string& paramName);
     GameObject* parameterRow(GameObject& rowTemplate, const Json* param, GameObject& sectionGO,
                              const std::string& paramName, const std::string& sectionName);
     void setTemplatesActive(bool active);

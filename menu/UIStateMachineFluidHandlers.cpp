@@ -12,14 +12,17 @@
 #include "settings/JsonWriter.h"
 
 void UIStateMachineFluid::sliderValueChanged(Slider& slider) {
+    // Runs on every frame of a drag: the row's names are read once.
     GameObject* row = slider.gameObject().parent();
-    Json* param = row ? paramNode(rowSectionName(*row), rowParamName(*row)) : nullptr;
+    if (!row) return;
+    std::string paramName = rowParamName(*row), sectionName = rowSectionName(*row);
+    Json* param = paramNode(sectionName, paramName);
     if (!param || !param->is_object()) return;
     float from = JsonReader::toFloat(JsonReader::member(param, "from"));
     float to = JsonReader::toFloat(JsonReader::member(param, "to"));
     float current = from + (to - from) * slider.value();
     JsonWriter::set(*param, {"current"}, current);
-    applySliderEffects(rowParamName(*row), rowSectionName(*row));
+    applySliderEffects(paramName, sectionName);
     save();
     if (GameObject* value = row->findChild("ParamValue"))
         if (auto* label = value->getComponent<Label>())

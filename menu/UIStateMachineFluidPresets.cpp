@@ -3,10 +3,8 @@
 #include "menu/UIStateMachineFluid.h"
 
 #include "menu/InputAccept.h"
-#include "menu/SectionName.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sys/Log.h"
-#include "platform/ui/Label.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
@@ -22,12 +20,7 @@ void UIStateMachineFluid::createPresetSection(Json& section, GameObject& section
 
 void UIStateMachineFluid::createPresetInput(GameObject& sectionGO) {
     if (!inputObj) return;
-    GameObject& row = copyRow(*inputObj);
-    auto* section = row.getComponent<SectionName>();
-    if (!section) section = &row.addComponent<SectionName>();
-    section->sectionName = sectionGO.name();
-    if (GameObject* label = row.findChild("ParamName"))
-        if (auto* text = label->getComponent<Label>()) text->text = "Save as ...";
+    GameObject& row = namedRow(*inputObj, sectionGO, "Save as ...");
     GameObject* field = row.findChild("InputField");
     auto* accept = field ? field->getComponent<InputAccept>() : nullptr;
     if (!accept) return;
