@@ -14,6 +14,8 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
+#include "platform/media/ImageFile.h"
+#include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
@@ -31,6 +33,13 @@ std::filesystem::path defaultDataDir() {
     std::filesystem::path dir = path ? path : ".vortelle";
     SDL_free(path);
     return dir;
+}
+
+// The desktop shows this beside the window's title and in the task switcher.
+void setWindowIcon(Window& window) {
+    auto bytes = Resources::imageBytes("Icon");
+    auto icon = bytes ? ImageFile::decode(*bytes, 0, 4) : std::nullopt;
+    if (!icon || !window.setIcon(icon->width, icon->height, icon->pixels)) Log::write("Window icon not found");
 }
 }  // namespace
 
@@ -62,6 +71,7 @@ bool VortelleApp::openServices() {
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.headless = options.headless;
         window = std::make_unique<Window>(windowOptions);
+        setWindowIcon(*window);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vortelle: %s\n", error.what());
         return false;

@@ -24,13 +24,17 @@ endif()
 
 # The built-in pictures are rendered at build time from the gradient definitions the simulation
 # itself uses, so the menu's gradient pictures cannot drift from the dye colours.
-add_executable(vortelle_resource_generator
-  ${CMAKE_SOURCE_DIR}/resources/generator/ResourceGenerator.cpp
-  ${CMAKE_SOURCE_DIR}/simulation/ColorGradient.cpp
-  ${CMAKE_SOURCE_DIR}/simulation/BuiltinGradients.cpp
-  ${CMAKE_SOURCE_DIR}/platform/sys/Color.cpp)
-target_include_directories(vortelle_resource_generator PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(vortelle_resource_generator PRIVATE stb)
+# A build-time picture tool: one source of resources/generator/ plus the gradients it paints with.
+function(vortelle_picture_generator name source)
+  add_executable(${name}
+    ${CMAKE_SOURCE_DIR}/resources/generator/${source}
+    ${CMAKE_SOURCE_DIR}/simulation/ColorGradient.cpp
+    ${CMAKE_SOURCE_DIR}/simulation/BuiltinGradients.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sys/Color.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE stb)
+endfunction()
+vortelle_picture_generator(vortelle_resource_generator ResourceGenerator.cpp)
 set(generated_stamp ${CMAKE_BINARY_DIR}/generated_pictures.stamp)
 add_custom_command(OUTPUT ${generated_stamp}
   COMMAND vortelle_resource_generator ${VORTELLE_RESOURCE_DIR}

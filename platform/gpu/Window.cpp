@@ -89,6 +89,17 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+bool Window::setIcon(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) return false;
+    // SDL copies the pixels into the window's own icon, so the surface may borrow ours.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window); }
 
 std::vector<std::uint8_t> Window::readPixels() const {

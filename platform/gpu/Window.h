@@ -32,6 +32,9 @@ public:
 
     void setSize(int width, int height);  // resizes (headless: changes the offscreen surface)
     void toggleFullscreen();
+    // The icon the desktop shows for the window: RGBA pixels, 4 bytes each, top row first. False
+    // when the count does not match the size or SDL refuses the picture.
+    bool setIcon(int width, int height, const std::vector<std::uint8_t>& rgba);
     void swap();
     // The default framebuffer as the window shows it: RGBA, 8 bits per channel, top row first.
     std::vector<std::uint8_t> readPixels() const;

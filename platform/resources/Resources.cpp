@@ -1,7 +1,5 @@
 #include "platform/resources/Resources.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -11,11 +9,33 @@ std::filesystem::path& explicitRoot() {
     return path;
 }
 
-std::filesystem::path besideExecutable() {
+std::filesystem::path executableFolder() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return exe.parent_path() / "resources";
+    return exe.parent_path();
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+// Where the built-in resources are when nothing is set: an installed tree keeps them at a fixed
+// path relative to the binary, so a tree installed under any prefix, staged or moved, finds its
+// own; a build tree keeps them beside the binary; test programs deeper in the build tree use the
+// build's folder.
+std::filesystem::path defaultRoot() {
+    static const std::filesystem::path root = [] {
+        auto exe = executableFolder();
+        if (!exe.empty()) {
+            auto installed = (exe / VORTELLE_INSTALLED_RESOURCE_DIR).lexically_normal();
+            if (isFolder(installed)) return installed;
+            if (isFolder(exe / "resources")) return exe / "resources";
+        }
+        return std::filesystem::path(VORTELLE_RESOURCE_DIR);
+    }();
+    return root;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -34,16 +54,11 @@ bool safeName(const std::string& name) {
 
 void Resources::setRoot(std::filesystem::path root) { explicitRoot() = std::move(root); }
 
-std::filesystem::path Resources::root() {
-    if (!explicitRoot().empty()) return explicitRoot();
-    auto beside = besideExecutable();
-    if (!beside.empty() && std::filesystem::is_directory(beside)) return beside;
-    return VORTELLE_RESOURCE_DIR;
-}
+std::filesystem::path Resources::root() { return explicitRoot().empty() ? defaultRoot() : explicitRoot(); }
 
 std::optional<std::filesystem::path> Resources::find(const std::string& name, const std::vector<std::string>& extensions) {
     if (!safeName(name)) return std::nullopt;
-    for (const auto& folder : {root(), std::filesystem::path(VORTELLE_RESOURCE_DIR)}) {
+    for (const auto& folder : {root(), defaultRoot()}) {
         for (const auto& extension : extensions) {
             auto path = folder / (name + extension);
             std::error_code error;

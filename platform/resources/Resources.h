@@ -1,6 +1,6 @@
 // Built-in resources by name: the name is a path below the resource folder without its extension
-// ("settingsAndroid", "Test", "Textures/0"). Text documents and images are read from files copied
-// next to the binary at build time.
+// ("settingsAndroid", "Test", "Textures/0"). Text documents and images are read from files: copied
+// next to the binary at build time, or installed below the binary's prefix (share/vortelle).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +10,9 @@
 
 class Resources {
 public:
-    // The folder searched first; by default the "resources" folder beside the executable, then the
-    // build's resource folder.
+    // The folder searched first, before the built-in one. The built-in folder is the installed
+    // share/vortelle found relative to the executable, else the "resources" folder beside it (a
+    // build tree), else the build's resource folder. An empty path searches the built-in one only.
     static void setRoot(std::filesystem::path root);
     static std::filesystem::path root();
 

@@ -2,34 +2,18 @@
 // gradient definitions the simulation uses: "Gradients/Gradient<i>" (the menu's gradient strips),
 // "Textures/<i>" (position-based colour fields) and "Test" (the default background).
 // Usage: vortelle_resource_generator <resource folder>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "resources/generator/PngPicture.h"
 #include "simulation/BuiltinGradients.h"
 
 namespace {
-struct Picture {
-    int width, height;
-    std::vector<std::uint8_t> rgb;
-    Picture(int w, int h) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {}
-    void set(int x, int y, const Color& c) {
-        std::uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
-        p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
-        p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
-    }
-    bool save(const std::filesystem::path& path) const {
-        std::filesystem::create_directories(path.parent_path());
-        return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
-    }
-};
+using Picture = PngPicture;
 
 Picture gradientStrip(const ColorGradient& gradient) {
     Picture picture(256, 32);
