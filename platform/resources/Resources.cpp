@@ -3,6 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+// Set by the install rules from the configured bin and data folders; this is their default layout.
+#ifndef VORTELLE_INSTALLED_RESOURCE_DIR
+#define VORTELLE_INSTALLED_RESOURCE_DIR "../share/vortelle"
+#endif
+
 namespace {
 std::filesystem::path& explicitRoot() {
     static std::filesystem::path path;
