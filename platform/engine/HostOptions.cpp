@@ -41,7 +41,7 @@ bool sizeInRange(int width, int height) {
 
 std::string HostOptions::usage() {
     return "Usage: vortelle [options]\n"
-           "  --size WxH          window size in pixels (default: a window that fits the display)\n"
+           "  --size WxH          window size in pixels, each side 200 to 16384 (default: fits the display)\n"
            "  --fullscreen        start in fullscreen\n"
            "  --headless          no window: SDL's offscreen video driver; no audio device unless SDL_AUDIODRIVER is set\n"
            "  --frames N          quit once the main scene has rendered N frames\n"
