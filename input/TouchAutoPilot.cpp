@@ -26,6 +26,7 @@ void TouchAutoPilot::initialize(int fingersCount) {
     b.clear();
     c.clear();
     fingers.clear();
+    fingersCount = std::min(fingersCount, maxFingers);
     for (int i = 1; i <= fingersCount; ++i) {
         a.push_back(getRandomScreenPosition());
         b.push_back(getRandomScreenPosition());

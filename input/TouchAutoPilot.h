@@ -25,7 +25,9 @@ public:
     void start() override;
     void update() override;
     void startedInv();
+    // Makes `fingersCount` made-up fingers, at most maxFingers (a damaged option must not hang the app).
     void initialize(int fingersCount);
+    static constexpr int maxFingers = 20;
     static Vector2 getRandomScreenPosition();
 
     // Moves every finger by one frame of dt seconds (without splatting); the per-frame step uses it.

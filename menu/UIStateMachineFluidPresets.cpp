@@ -48,6 +48,7 @@ void UIStateMachineFluid::loadPreset() {
     }
     Json copy = *value;
     JsonWriter::set(*root, {"sections"}, std::move(copy));
+    if (Settings) Settings->repairValues();  // a shared or old preset may hold broken values
     save();
     if (NavierStokesSim* sim = simulation()) sim->resChanged();
     if (Settings) Settings->refreshAutopilot();

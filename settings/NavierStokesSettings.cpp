@@ -1,10 +1,14 @@
 #include "settings/NavierStokesSettings.h"
 
+#include <algorithm>
+
 #include "input/TouchAutoPilot.h"
 #include "platform/engine/Host.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "settings/JsonReader.h"
+#include "settings/JsonWriter.h"
+#include "settings/ParameterRepair.h"
 #include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -17,6 +21,7 @@ void NavierStokesSettings::awake() {
     settingsObj = std::make_unique<Json>(loadDocument());
     insertNewSectionsFromSourceFile(*settingsObj);
     runMigrations(*settingsObj);
+    if (repairValues()) saveSettings();
     refreshAutopilot();
 }
 
@@ -41,11 +46,29 @@ Json NavierStokesSettings::loadDocument() {
     PreferenceStore* store = PreferenceStore::instance();
     std::string text = store ? store->getString("settings") : std::string();
     if (text.empty()) return SettingsDocument::builtInDefault();
-    if (auto document = SettingsDocument::parseComplete(text)) return std::move(*document);
+    auto document = SettingsDocument::parseObject(text);
+    // Good sections without presets are still the user's values: only the presets come back.
+    if (document && !SettingsDocument::isComplete(*document) && SettingsDocument::restorePresets(*document, SettingsDocument::builtInDefault()))
+        Log::write("Stored settings had no usable presets; the built-in presets were restored");
+    if (document && SettingsDocument::isComplete(*document)) return std::move(*document);
     // Never throw the user's settings away: keep the text where a later version can look at it.
     if (store) store->setString("settings.unreadable", text);
     Log::write("Stored settings are unreadable; kept as settings.unreadable, using the built-in default");
     return SettingsDocument::builtInDefault();
+}
+
+bool NavierStokesSettings::repairValues() {
+    Json* sections = settingsObj ? JsonWriter::find(*settingsObj, {"sections"}) : nullptr;
+    if (!sections) return false;
+    auto repaired = ParameterRepair::repair(*sections, SettingsDocument::builtInDefault()["sections"]);
+    if (repaired.empty()) return false;
+    // One line for the lot, however many there are.
+    constexpr std::size_t named = 6;
+    std::string names;
+    for (std::size_t i = 0; i < std::min(named, repaired.size()); ++i) names += (i ? ", " : "") + repaired[i];
+    if (repaired.size() > named) names += " and " + std::to_string(repaired.size() - named) + " more";
+    Log::write("Settings values out of range or unusable, replaced by the nearest valid ones: " + names);
+    return true;
 }
 
 // --- Saving -----------------------------------------------------------------------------------

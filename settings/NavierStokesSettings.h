@@ -47,6 +47,9 @@ public:
                     const std::string& paramName);
     void runMigrations(Json& settings);
     void refreshAutopilot();
+    // Replaces every live value that is out of range or unusable by the nearest valid one, with one
+    // log line; true when anything changed (the caller saves). Loading and preset loading call it.
+    bool repairValues();
 
     // --- Reading values (never throws, never creates members) ----------------------------
     // Section / parameter nodes; null when absent or before loading. The names are viewed, never

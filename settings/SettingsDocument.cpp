@@ -50,6 +50,16 @@ std::optional<Json> SettingsDocument::parseComplete(std::string_view text) {
     return parsed;
 }
 
+bool SettingsDocument::restorePresets(Json& root, const Json& builtIn) {
+    if (isComplete(root) || !JsonReader::member(&root, "sections") || !root["sections"].is_object()) return false;
+    const Json& builtInStore = builtIn["Presets"]["Choose ..."];
+    if (!root["Presets"].is_object()) root["Presets"] = Json::object();
+    Json& store = root["Presets"]["Choose ..."];
+    if (store.is_object() && JsonReader::member(&store, "all") && store["all"].is_array()) store["current"] = builtInStore["current"];
+    else store = builtInStore;
+    return true;
+}
+
 std::optional<Json> SettingsDocument::builtInObject(const std::string& name) {
     auto text = Resources::text(name);
     auto parsed = text ? parseObject(*text) : std::nullopt;

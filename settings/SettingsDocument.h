@@ -23,6 +23,9 @@ public:
     static bool isComplete(const Json& root);
     // parseObject, and isComplete.
     static std::optional<Json> parseComplete(std::string_view text);
+    // A parsed root whose "sections" is an object but whose preset store is broken gets the preset
+    // store of `builtIn`; its own preset entries are kept when they are an array. True when it did.
+    static bool restorePresets(Json& root, const Json& builtIn);
 
     // A built-in resource parsed into an object; on failure writes one log line naming it.
     static std::optional<Json> builtInObject(const std::string& name);

@@ -3,6 +3,7 @@
 
 #include "input/FingerMusic.h"  // complete type for the owned music rules
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,12 @@
 #include "simulation/CustomException.h"
 
 namespace {
+// Pixels along a grid's long side at most: twice the finest "Resolution" option, beyond which a
+// damaged option list would only exhaust GPU memory.
+constexpr int maxGridSide = 4096;
+
+int wholePixels(float value, int most) { return value >= 1 ? static_cast<int>(std::min(value, float(most))) : 1; }
+
 // The fields repeat at their edges, so advection wraps across a "Connected" border by sampling;
 // the effects' temporary targets clamp.
 void wrapping(RenderTextureDoubleBuffered& field) {
@@ -73,6 +80,12 @@ std::pair<int, int> NavierStokesSim::oriented(int longSide, int shortSide) {
     return landscape() ? std::pair{longSide, shortSide} : std::pair{shortSide, longSide};
 }
 
+std::pair<int, int> NavierStokesSim::grid(float longSide) const {
+    int most = std::min(maxGridSide, RenderTarget::maxSide());
+    int side = wholePixels(longSide, most);
+    return oriented(side, wholePixels(side / aspectRatio, most));
+}
+
 Vector4 NavierStokesSim::texelSize(int width, int height) { return {1.0f / width, 1.0f / height, 0, 0}; }
 
 // --- Host steps -----------------------------------------------------------------------
@@ -80,7 +93,13 @@ Vector4 NavierStokesSim::texelSize(int width, int height) { return {1.0f / width
 void NavierStokesSim::start() {
     if (Host::exists()) Host::current().setTargetFrameRate(60);
     if (flag("Others", "Tap menu")) hideMenu();
-    resChanged();
+    // The sweep must run even when the first rebuild throws, or a later borrow is held for good.
+    try {
+        resChanged();
+    } catch (...) {
+        startRoutine(releaseRTs());
+        throw;
+    }
     startRoutine(releaseRTs());
 }
 
@@ -114,13 +133,16 @@ void NavierStokesSim::update() {
 void NavierStokesSim::clearRT(RenderTarget& target) { RenderTextureDoubleBuffered::clearRT(target); }
 
 RenderTarget& NavierStokesSim::GetTempRT(int width, int height, bool rgb) {
-    auto [w, h] = oriented(width, height);
+    // Extreme window shapes make short sides below one pixel; a target has at least one.
+    int most = RenderTarget::maxSide();
+    auto [w, h] = oriented(std::clamp(width, 1, most), std::clamp(height, 1, most));
     return RenderTargetPool::getTemporary(w, h, rgb ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::RGHalf);
 }
 
 void NavierStokesSim::ReleaseRT() {
     for (RenderTarget* target : RenderTarget::all())
         if (target->name().rfind("TempBuffer", 0) == 0) RenderTargetPool::releaseTemporary(target);
+    RenderTargetPool::collectUnused();  // the garbage collection: sizes unused since the last sweep
 }
 
 Routine NavierStokesSim::releaseRTs() {
@@ -235,8 +257,7 @@ void NavierStokesSim::resolutionChanged() {
         density->Dispose();
         if (result) result->release();
     }
-    float r = dyeLongSide();
-    auto [w, h] = oriented(static_cast<int>(r), static_cast<int>(r / aspectRatio));
+    auto [w, h] = grid(dyeLongSide());
     density = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::ARGBHalf, "density");
     wrapping(*density);
     result = std::make_unique<RenderTarget>(w, h, RenderTextureFormat::ARGBHalf);
@@ -249,8 +270,7 @@ void NavierStokesSim::simResolutionChanged() {
         velocity->Dispose();
         pressure->Dispose();
     }
-    float c = simLongSide();
-    auto [w, h] = oriented(static_cast<int>(c), static_cast<int>(c / aspectRatio));
+    auto [w, h] = grid(simLongSide());
     velocity = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RGHalf, "velocity");
     pressure = std::make_unique<RenderTextureDoubleBuffered>(w, h, 0, RenderTextureFormat::RHalf, "pressure");
     wrapping(*velocity);

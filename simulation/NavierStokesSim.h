@@ -161,6 +161,9 @@ private:
     float simLongSide() const;
     // Width and height of a grid with these sides, its long side along the screen's long axis.
     static std::pair<int, int> oriented(int longSide, int shortSide);
+    // The oriented size of a grid `longSide` pixels long: cut toward zero, every side at least 1 and
+    // at most maxGridSide, so no option value or window shape can ask the GPU for the impossible.
+    std::pair<int, int> grid(float longSide) const;
     // Booleans in exception and log texts.
     static const char* truth(bool value) { return value ? "True" : "False"; }
     void measureScreen();

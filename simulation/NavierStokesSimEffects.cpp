@@ -94,8 +94,8 @@ void NavierStokesSim::addSunraysEffect() {
 void NavierStokesSim::addEffects() {
     smat->setFloat("usingChromaticAbb", flag("Chromatic Abb.", "Enabled") ? 1.0f : 0.0f);
     smat->setFloat("_AbberationIntensity", number("Chromatic Abb.", "Intensity"));
-    float r = dyeLongSide();
-    effectLayer = &GetTempRT(static_cast<int>(r), static_cast<int>(r / aspectRatio), true);
+    auto [w, h] = grid(dyeLongSide());
+    effectLayer = &RenderTargetPool::getTemporary(w, h, RenderTextureFormat::ARGBHalf);
     bool flare = flag("Flare", "Enabled");
     smat->setFloat("usingFlare", flare ? 1.0f : 0.0f);
     RenderTarget& dye = density->Get();

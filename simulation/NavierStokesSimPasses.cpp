@@ -15,8 +15,8 @@ void NavierStokesSim::advance(RenderTextureDoubleBuffered& pair, int pass) {
 }
 
 RenderTarget& NavierStokesSim::borrowSimGrid() {
-    float c = simLongSide();
-    return GetTempRT(static_cast<int>(c), static_cast<int>(c / aspectRatio), false);
+    auto [w, h] = grid(simLongSide());
+    return RenderTargetPool::getTemporary(w, h, RenderTextureFormat::RGHalf);
 }
 
 void NavierStokesSim::SetForce(float x, float y) {
@@ -72,7 +72,8 @@ void NavierStokesSim::addBorderEffects() {
 void NavierStokesSim::clearPressure() {
     smat->setVector("texelSize", texelSize(pressure->width(), pressure->height()));
     smat->setTexture("uTexture", &pressure->Get());
-    int durability = Settings ? Settings->getInt("Fluid", "Force durability") : 0;
+    // In double: an integer near INT_MIN must not overflow.
+    double durability = Settings ? Settings->getInt("Fluid", "Force durability") : 0;
     smat->setFloat("value", static_cast<float>(1 - durability));
     advance(*pressure, passClear);
 }
@@ -112,7 +113,7 @@ void NavierStokesSim::addDensityAdvection() {
     smat->setVector("dyeTexelSize", texelSize(density->width(), density->height()));
     smat->setTexture("uVelocity", &velocity->Get());
     smat->setTexture("uSource", &density->Get());
-    int durability = Settings ? Settings->getInt("Fluid", "Durability") : 0;
+    double durability = Settings ? Settings->getInt("Fluid", "Durability") : 0;
     smat->setFloat("dissipation", static_cast<float>(4 - durability));
     advance(*density, passAdvection);
 }

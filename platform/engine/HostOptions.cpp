@@ -1,7 +1,10 @@
 #include "platform/engine/HostOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+
+#include "platform/gpu/Window.h"  // the window's size limits
 
 namespace {
 template <class T>
@@ -11,17 +14,34 @@ bool parseNumber(const std::string& text, T& out) {
     return error == std::errc() && ptr == end;
 }
 
+// A whole number of pixels; one too long for an int is still a number (out of range, not
+// malformed), kept just beyond the largest side.
+bool parseSide(const std::string& text, int& side) {
+    long long value = 0;
+    auto end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (ptr != end || ptr == text.data()) return false;
+    if (error == std::errc::result_out_of_range) value = text[0] == '-' ? -1 : WindowOptions::maximumSide + 1;
+    else if (error != std::errc()) return false;
+    side = static_cast<int>(std::clamp<long long>(value, -1, WindowOptions::maximumSide + 1));
+    return true;
+}
+
 bool parseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && width > 0 &&
-           height > 0 && width <= 16384 && height <= 16384;
+    return parseSide(text.substr(0, x), width) && parseSide(text.substr(x + 1), height);
+}
+
+bool sizeInRange(int width, int height) {
+    auto inRange = [](int side) { return side >= WindowOptions::minimumSide && side <= WindowOptions::maximumSide; };
+    return inRange(width) && inRange(height);
 }
 }  // namespace
 
 std::string HostOptions::usage() {
     return "Usage: vortelle [options]\n"
-           "  --size WxH          window size in pixels (default: a window that fits the display)\n"
+           "  --size WxH          window size in pixels, each side 200 to 16384 (default: fits the display)\n"
            "  --fullscreen        start in fullscreen\n"
            "  --headless          no window: SDL's offscreen video driver; no audio device unless SDL_AUDIODRIVER is set\n"
            "  --frames N          quit once the main scene has rendered N frames\n"
@@ -53,6 +73,9 @@ HostOptions::Result HostOptions::parse(const std::vector<std::string>& arguments
         else if (arg == "--size") {
             int w = 0, h = 0;
             if (!value(v) || !parseSize(v, w, h)) fail("--size needs WxH, for example 540x1170");
+            else if (!sizeInRange(w, h))
+                fail("--size " + v + " is out of range: each side must be " + std::to_string(WindowOptions::minimumSide) +
+                     " to " + std::to_string(WindowOptions::maximumSide) + " pixels");
             else o.width = w, o.height = h;
         } else if (arg == "--frames") {
             long long n = 0;

@@ -4,14 +4,17 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "platform/gpu/GlObjects.h"
 #include "platform/gpu/GpuEnabled.h"
 
 namespace {
 std::map<std::uint64_t, RenderTarget*>& registry() {
-    static std::map<std::uint64_t, RenderTarget*> targets;  // ordered by serial = creation order
-    return targets;
+    // Ordered by serial = creation order. Never destroyed: targets owned by other statics (the
+    // pool) unregister at exit, whatever the order of static destruction.
+    static auto* targets = new std::map<std::uint64_t, RenderTarget*>;
+    return *targets;
 }
 std::uint64_t nextSerial = 1;
 RenderTarget* activeTarget = nullptr;
@@ -49,7 +52,9 @@ int RenderTarget::channels() const {
 
 void RenderTarget::create() {
     if (created) return;
-    if (w <= 0 || h <= 0) throw std::runtime_error("render target size must be positive");
+    if (w <= 0 || h <= 0 || w > maxSide() || h > maxSide())
+        throw std::runtime_error("render target of " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " pixels: each side must be 1 to " + std::to_string(maxSide()));
     if (GpuEnabled::get()) {
         auto [internal, format] = glFormat(fmt);
         glGenTextures(1, &tex);
@@ -71,6 +76,18 @@ void RenderTarget::create() {
         }
     }
     created = true;
+}
+
+int RenderTarget::maxSide() {
+    constexpr int withoutGpu = 16384;
+    if (!GpuEnabled::get()) return withoutGpu;
+    // One driver per process: asked once.
+    static const int limit = [] {
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        return size > 0 ? static_cast<int>(size) : 2048;  // 2048: the least that ES 3.0 promises
+    }();
+    return limit;
 }
 
 // Clamping is llvmpipe's cheaper filtered read and never blends in the opposite edge; only fields

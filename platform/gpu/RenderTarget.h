@@ -19,8 +19,11 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Makes the GPU storage; throws std::runtime_error when the size is not positive or GL refuses.
+    // Makes the GPU storage; throws std::runtime_error when a side is not positive or beyond
+    // maxSide(), or when GL refuses.
     void create();
+    // The longest side the GPU takes (GL_MAX_TEXTURE_SIZE; 16384 with GL off).
+    static int maxSide();
     void release();  // frees the GPU storage; create() may make it again
     bool isCreated() const { return created; }
 

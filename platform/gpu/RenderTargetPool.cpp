@@ -1,5 +1,7 @@
 #include "platform/gpu/RenderTargetPool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,12 +17,14 @@ RenderTarget& RenderTargetPool::getTemporary(int width, int height, RenderTextur
         auto& t = *slot.target;
         if (!slot.held && t.width() == width && t.height() == height && t.format() == format) {
             slot.held = true;
+            slot.borrowedSinceCollect = true;
             return t;
         }
     }
-    auto target = std::make_unique<RenderTarget>(width, height, format, "TempBuffer" + std::to_string(slots().size()));
+    static std::uint64_t made = 0;  // names stay unique when collected slots leave gaps
+    auto target = std::make_unique<RenderTarget>(width, height, format, "TempBuffer" + std::to_string(made++));
     target->create();
-    slots().push_back({std::move(target), true});
+    slots().push_back({std::move(target), true, true});
     return *slots().back().target;
 }
 
@@ -44,3 +48,12 @@ bool RenderTargetPool::isHeld(const RenderTarget* target) {
 }
 
 void RenderTargetPool::clear() { slots().clear(); }
+
+std::size_t RenderTargetPool::collectUnused() {
+    auto& pool = slots();
+    auto unused = [](const Slot& slot) { return !slot.held && !slot.borrowedSinceCollect; };
+    std::size_t freed = std::count_if(pool.begin(), pool.end(), unused);
+    pool.erase(std::remove_if(pool.begin(), pool.end(), unused), pool.end());
+    for (auto& slot : pool) slot.borrowedSinceCollect = false;
+    return freed;
+}

@@ -1,7 +1,9 @@
 // The pool of temporary render targets: borrow one by size and format, return it, and the same
 // target is lent again next time, so a steady frame makes no GPU objects. Pool targets are named
 // "TempBuffer" followed by a number; the simulation's sweep finds them by that prefix and returns
-// whatever is still held. Owns every pooled target. Main thread only.
+// whatever is still held, then collects the garbage: targets nobody borrowed since the previous
+// collection are freed, so sizes of an earlier window do not pile up. Owns every pooled target.
+// Main thread only.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -21,11 +23,14 @@ public:
     static std::size_t heldCount();  // lent and not yet returned
     static bool isHeld(const RenderTarget* target);
     static void clear();             // frees every pooled target (lent ones too: before GL goes)
+    // Frees the free targets not borrowed since the last call; returns how many it freed.
+    static std::size_t collectUnused();
 
 private:
     struct Slot {
         std::unique_ptr<RenderTarget> target;
         bool held = false;
+        bool borrowedSinceCollect = true;
     };
     static std::vector<Slot>& slots();
 };

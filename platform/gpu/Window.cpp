@@ -9,6 +9,8 @@
 namespace {
 Window* currentWindow = nullptr;
 
+int withinLimits(int side) { return std::clamp(side, WindowOptions::minimumSide, WindowOptions::maximumSide); }
+
 void defaultPortraitSize(int& width, int& height) {
     SDL_DisplayMode mode;
     int available = 900;
@@ -36,10 +38,13 @@ Window::Window(const WindowOptions& options) : isHeadless(options.headless) {
 
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) defaultPortraitSize(w, h);
+    w = withinLimits(w);
+    h = withinLimits(h);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) throw std::runtime_error(std::string("Could not open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, WindowOptions::minimumSide, WindowOptions::minimumSide);
     context = SDL_GL_CreateContext(window);
     if (!context) {
         SDL_DestroyWindow(window);
@@ -79,6 +84,8 @@ float Window::displayDpi() const {
 }
 
 void Window::setSize(int w, int h) {
+    w = withinLimits(w);
+    h = withinLimits(h);
     SDL_SetWindowSize(window, w, h);
     headlessWidth = w;
     headlessHeight = h;

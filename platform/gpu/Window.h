@@ -14,6 +14,11 @@ struct WindowOptions {
     bool fullscreen = false;
     bool headless = false;
     std::string title = "Vortelle";
+
+    // Pixels per side a window may have. Below the minimum neither the menu nor the fluid's grids
+    // have room; above the maximum no GPU makes a surface.
+    static constexpr int minimumSide = 200;
+    static constexpr int maximumSide = 16384;
 };
 
 class Window {
@@ -30,7 +35,8 @@ public:
     float displayDpi() const;  // 0 when the display reports none
     bool headless() const { return isHeadless; }
 
-    void setSize(int width, int height);  // resizes (headless: changes the offscreen surface)
+    // Resizes (headless: changes the offscreen surface), each side kept within the options' limits.
+    void setSize(int width, int height);
     void toggleFullscreen();
     // The icon the desktop shows for the window: RGBA pixels, 4 bytes each, top row first. False
     // when the count does not match the size or SDL refuses the picture.

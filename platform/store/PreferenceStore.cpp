@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/store/PreferenceFileReader.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -40,21 +41,28 @@ void PreferenceStore::load() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    bool valid = parsed.is_object();
-    if (valid) {
-        for (auto& [key, value] : parsed.items()) {
-            if (value.is_string()) values[key] = value.get<std::string>();
-            else if (value.is_number_integer()) values[key] = value.get<std::int64_t>();
-            else valid = false;
-        }
+    auto file = PreferenceFileReader::read(text.str());
+    values = std::move(file.values);
+    if (!file.damaged) return;
+    // The damaged file goes aside whole, so nothing it held is lost; what could be read stays in
+    // use and is written back at once as a clean file.
+    std::string aside = moveAside();
+    if (values.empty()) {
+        Log::write("Preference store unreadable, moved aside to " + aside);
+    } else {
+        ++version;
+        Log::write("Preference store partly unreadable, moved aside to " + aside + "; kept its " +
+                   std::to_string(values.size()) + " readable keys");
     }
-    if (!valid) {
-        values.clear();
-        std::error_code ignored;
-        std::filesystem::rename(filePath(), dir / "prefs.json.corrupt", ignored);
-        Log::write("Preference store unreadable, moved aside to prefs.json.corrupt");
-    }
+}
+
+std::string PreferenceStore::moveAside() {
+    // Never over an earlier copy: prefs.json.corrupt, then prefs.json.corrupt.1, .2, ...
+    std::string name = "prefs.json.corrupt";
+    std::error_code error;
+    for (int n = 1; std::filesystem::exists(dir / name, error); ++n) name = "prefs.json.corrupt." + std::to_string(n);
+    std::filesystem::rename(filePath(), dir / name, error);
+    return name;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& fallback) const {

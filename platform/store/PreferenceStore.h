@@ -18,8 +18,9 @@ class PreferenceStore {
 public:
     using Value = std::variant<std::string, std::int64_t>;
 
-    // Opens (or creates) the store in `dataDir`. An unreadable prefs.json is moved aside to
-    // prefs.json.corrupt with one log line, and the store starts empty.
+    // Opens (or creates) the store in `dataDir`. A damaged prefs.json is moved aside with one log
+    // line, to prefs.json.corrupt or, when that exists, the first free prefs.json.corrupt.N; every
+    // key that could still be read (PreferenceFileReader) stays in the store and is written back.
     explicit PreferenceStore(std::filesystem::path dataDir);
     ~PreferenceStore();  // flushes
     PreferenceStore(const PreferenceStore&) = delete;
@@ -42,6 +43,7 @@ public:
 
 private:
     void load();
+    std::string moveAside();  // the damaged file's new name
     void set(const std::string& key, Value value);
     void writerLoop();
     bool writeFile(const std::map<std::string, Value>& snapshot);

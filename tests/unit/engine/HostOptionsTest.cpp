@@ -20,6 +20,16 @@ TEST(HostOptions, ParsesEveryOption) {
     EXPECT_EQ(r.options.screenshotFile, "out.png");
 }
 
+TEST(HostOptions, ASizeOutOfRangeSaysSoAndGivesTheRange) {
+    for (const char* size : {"100000x100000", "1400x20", "0x10", "99999999999999999999x500"}) {
+        auto r = HostOptions::parse({"--size", size});
+        EXPECT_NE(r.error.find(std::string("--size ") + size + " is out of range"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("200 to 16384 pixels"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(HostOptions::parse({"--size", "200x16384"}).error, "");
+    EXPECT_NE(HostOptions::parse({"--size", "12x"}).error.find("needs WxH"), std::string::npos);
+}
+
 TEST(HostOptions, BadOptionsGiveOneLineNamingTheOption) {
     struct Case { std::vector<std::string> args; std::string names; };
     for (const auto& c : std::vector<Case>{{{"--bogus"}, "--bogus"},

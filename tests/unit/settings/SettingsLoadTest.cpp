@@ -36,9 +36,8 @@ TEST_F(SettingsLoad, StoredDocumentIsKept) {
 
 TEST_F(SettingsLoad, UnreadableStoredTextIsKeptAsideAndTheDefaultLoaded) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    for (const std::string& text : std::vector<std::string>{"{not json", "[1, 2]", "\"text\"", "{}", R"({"sections": {}})",
-                                   R"({"sections": [], "Presets": {"Choose ...": {"current": {"value": {}}}}})",
-                                   R"({"sections": {}, "Presets": {"Choose ...": {"current": {"value": 3}}}})", deep}) {
+    for (const std::string& text : std::vector<std::string>{"{not json", "[1, 2]", "\"text\"", "{}",
+                                   R"({"sections": [], "Presets": {"Choose ...": {"current": {"value": {}}}}})", deep}) {
         SCOPED_TRACE(text.substr(0, 60));
         store->setString("settings", text);
         Log::Capture log;

@@ -95,7 +95,7 @@ TEST(FrameStep, TheSweepReturnsAStragglerWithinFiveSeconds) {
 struct GridCase {
     int screenW, screenH;
     nlohmann::ordered_json resolution;
-    int complexity;
+    nlohmann::ordered_json complexity;
     int dyeW, dyeH, simW, simH;
     float aspect;
 };
@@ -124,7 +124,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, GridSizes,
                          testing::Values(GridCase{1080, 2340, 1536, 128, 708, 1536, 59, 128, 2340.0f / 1080},
                                          GridCase{2340, 1080, 1536, 128, 1536, 708, 128, 59, 2340.0f / 1080},
                                          GridCase{800, 800, 1536, 64, 1536, 1536, 64, 64, 1.0f},
-                                         GridCase{800, 800, 0, 64, 1024, 1024, 64, 64, 1.0f}));
+                                         GridCase{800, 800, 0, 64, 1024, 1024, 64, 64, 1.0f},
+                                         // No side below one pixel or beyond 4096, whatever the
+                                         // option or the window shape.
+                                         GridCase{1080, 2340, 1e30, 0, 1890, 4096, 1, 1, 2340.0f / 1080},
+                                         GridCase{1080, 2340, -5, -1e30, 1, 1, 1, 1, 2340.0f / 1080},
+                                         GridCase{3000, 16, 1536, 128, 1536, 8, 128, 1, 187.5f},
+                                         GridCase{1400, 20, 1536, 64, 1536, 21, 64, 1, 70.0f}));
+
+TEST(RenderTargets, ExtremeShapesBorrowNoTargetBelowOnePixel) {
+    SimHarness h(3000, 16, false);
+    h.set("Bloom", "Enabled", true);
+    h.set("Sunrays", "Enabled", true);
+    h.set("Flare", "Enabled", true);
+    h.begin();
+    h.frame();
+    for (const auto& entry : h.recorder.entries) {
+        EXPECT_GE(entry.width, 1) << entry.pass;
+        EXPECT_GE(entry.height, 1) << entry.pass;
+    }
+    EXPECT_EQ(RenderTargetPool::heldCount(), 0u);
+}
+
+TEST(RenderTargetPool, TheSweepFreesSizesOfEarlierWindows) {
+    RenderTargetPool::clear();
+    SimHarness h(1080, 2340, false);
+    h.set("Bloom", "Enabled", true);
+    h.begin();
+    for (int i = 0; i < 3; ++i) h.frame();
+    const size_t steady = RenderTargetPool::size();
+    for (int width : {1000, 900, 800, 1080}) {
+        Screen::setOverride(width, 2340);
+        for (int i = 0; i < 3; ++i) h.frame();
+    }
+    EXPECT_GT(RenderTargetPool::size(), steady);
+    // Two sweeps, five seconds apart: what the last one saw unborrowed is gone.
+    for (int i = 0; i < 11 * 60; ++i) h.frame();
+    EXPECT_EQ(RenderTargetPool::size(), steady);
+}
 
 TEST(GridSizes, MissingResolutionGivesTheDefaultLongSide) {
     SimHarness h(1000, 500, false);
@@ -162,14 +199,16 @@ TEST(RenderTargets, DoubleBufferSwapsAndReportsA) {
 }
 
 TEST(RenderTargets, AFailedPairNamesItsSizeAndName) {
-    SimHarness h(1080, 2340, false);
-    h.setList("Fluid", "Complexity", 0);
-    try {
-        h.sim->resChanged();
-        FAIL() << "no exception";
-    } catch (const CustomException& e) {
-        EXPECT_STREQ(e.what(), "Try to create RenderTexture A with width: 0height:0velocity");
+    GpuEnabled::set(false);
+    for (int side : {0, RenderTarget::maxSide() + 1}) {
+        try {
+            RenderTextureDoubleBuffered pair(side, 1, 0, RenderTextureFormat::RGHalf, "velocity");
+            ADD_FAILURE() << "no exception for " << side;
+        } catch (const CustomException& e) {
+            EXPECT_EQ(e.what(), "Try to create RenderTexture A with width: " + std::to_string(side) + "height:1velocity");
+        }
     }
+    GpuEnabled::set(true);
 }
 
 TEST(Rebuild, WithoutASavedPictureLogsAndBindsTheBuiltInTest) {

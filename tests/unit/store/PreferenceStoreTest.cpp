@@ -60,6 +60,45 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(PreferenceStore, ADamagedFileKeepsEveryReadableKey) {
+    struct Case { std::string text; nlohmann::json kept; };
+    const nlohmann::json doc = {{"settings", "{\"sections\":{}}"}, {"n", 5}};
+    for (const auto& c : std::vector<Case>{
+             {R"({"width": 1.5, "settings": "{\"sections\":{}}", "n": 5})", doc},
+             {"{\"a\": \"x\xffy\", \"settings\": \"{\\\"sections\\\":{}}\", \"n\": 5}",
+              {{"a", "x\xef\xbf\xbdy"}, {"settings", "{\"sections\":{}}"}, {"n", 5}}},
+             {R"({"settings": "{\"sections\":{}}", "deep": {"x": [1]}, "n": 5.0, "no": null})", doc},
+             {R"({"settings": "{\"sections\":{}}", "n": 5, "cut": tr)", doc}}) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        std::ofstream(dir.path / "prefs.json", std::ios::binary) << c.text;
+        Log::Capture log;
+        {
+            PreferenceStore store(dir.path);
+            for (auto& [key, value] : c.kept.items()) {
+                if (value.is_string()) EXPECT_EQ(store.getString(key), value.get<std::string>()) << key;
+                else EXPECT_EQ(store.getInt(key), value.get<std::int64_t>()) << key;
+            }
+        }
+        EXPECT_EQ(readText(dir.path / "prefs.json.corrupt"), c.text);  // the whole file, kept aside
+        EXPECT_EQ(nlohmann::json::parse(readText(dir.path / "prefs.json")), c.kept);  // written back clean
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("prefs.json.corrupt"), std::string::npos);
+    }
+}
+
+TEST(PreferenceStore, AnEarlierCopyKeptAsideIsNeverOverwritten) {
+    TempDir dir;
+    const std::vector<std::string> names = {"prefs.json.corrupt", "prefs.json.corrupt.1", "prefs.json.corrupt.2"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::ofstream(dir.path / "prefs.json") << "{damaged " << i;
+        Log::Capture log;
+        PreferenceStore store(dir.path);
+        EXPECT_TRUE(log.contains(names[i])) << i;
+    }
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(readText(dir.path / names[i]), "{damaged " + std::to_string(i));
+}
+
 TEST(PreferenceStore, ManyRapidChangesEndWithTheLatestStateOnDisk) {
     TempDir dir;
     PreferenceStore store(dir.path);
