@@ -15,13 +15,7 @@ constexpr SDL_TouchID mouseDevice = 0x40D5E;  // our own id for the mouse's two 
 constexpr long long mouseFinger = -1, secondFinger = -2;
 
 // SDL reports mouse positions in window coordinates; HiDPI drawables have more pixels.
-float mouseScale() {
-    Window* window = Window::instance();
-    if (!window || !window->sdlWindow()) return 1;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
-    return w > 0 && window->width() > 0 ? float(window->width()) / float(w) : 1.0f;
-}
+float mouseScale() { return Window::instance() ? Window::instance()->pixelsPerPoint() : 1.0f; }
 
 Vector2 mirrored(Vector2 windowPixel) {
     return {float(Screen::width()) - windowPixel.x, float(Screen::height()) - windowPixel.y};
