@@ -46,6 +46,9 @@ public:
     std::unique_ptr<Material> smat;            // the pass material, new at every rebuild
     float timeBetweenBigExplosions = 0;        // seconds since the last triple-tap burst
     GameObject* menuButton = nullptr;
+    // The menu panel the button opens (its PanelAnimator tells whether it is open). While it is
+    // open the button stays, since it is how a touch user closes it, and a tap on the fluid closes it.
+    GameObject* menuWindow = nullptr;
     std::unique_ptr<RenderTextureDoubleBuffered> density;   // dye: RGBA half on the dye grid
     std::unique_ptr<RenderTextureDoubleBuffered> velocity;  // RG half on the simulation grid
     std::unique_ptr<RenderTextureDoubleBuffered> pressure;  // R half on the simulation grid
@@ -134,7 +137,7 @@ public:
     // --- Touch and music (input/) ----------------------------------------------------------
     void tap(const Finger& finger);        // the touch facility's tap notification
     void initialSplat(bool playsound);     // ten bursts at random places
-    void hideMenu();
+    void hideMenu();  // keeps the button while the menu is open (with "Tap menu": tries again later)
     void showMenuNoInput();
     void showMenuBtnIfNotTapMenu();
     void adjustSoundsPerFinger(const Finger& finger);
@@ -145,6 +148,8 @@ public:
     Vector2 getRandomSplatVector();  // pixels, up to a tenth of the screen on each axis
     // The tap burst: `range` velocity and dye splats, three per frame end after the first.
     Routine Splash(int range, Finger finger, bool sound);
+    bool menuOpen() const;
+    bool menuButtonShown() const;
 
     // --- Helpers for readers of the grid ------------------------------------------------
     static bool landscape();  // the screen is strictly wider than high

@@ -55,3 +55,22 @@ TEST(InterfaceTouch, AFingerHeldOnAButtonKeepsTheMenuButtonWhileAnotherStirs) {
     // The held finger stirs nothing: the fluid under and around the screenshot button is as in the run without it.
     EXPECT_LT(Picture::changed(stirOnly, held, 24, [](int x, int y) { return x > 180 && y > 80 && y < 200; }), 50);
 }
+
+TEST(InterfaceTouch, WithTapMenuTheOpenMenuKeepsItsButtonAndATapBesideThePanelClosesIt) {
+    AppSandbox box;
+    Picture untouched = runScript(box, "untouched", "", 0.6);
+    // "Tap menu" on: a double tap hides the button, the next shows it for 2.5 s, a tap on it opens
+    // the menu; 2.6 s after that the button is still there.
+    const std::string opened = "{\"t\": 0.1, \"menu\": [\"Others\", \"Tap menu\"], \"set\": true}\n"
+                               "{\"t\": 0.3, \"tap\": [135, 420]}\n{\"t\": 0.36, \"tap\": [135, 420]}\n"
+                               "{\"t\": 0.7, \"tap\": [135, 420]}\n{\"t\": 0.76, \"tap\": [135, 420]}\n"
+                               "{\"t\": 1.0, \"tap\": [40, 40]}\n";
+    const std::string openShot = "{\"t\": 3.6, \"screenshot\": \"" + box.path("open.png").string() + "\"}\n";
+    // Then a tap beside the panel closes it.
+    Picture beside = runScript(box, "beside", opened + openShot + "{\"t\": 3.7, \"tap\": [40, 440]}\n", 4.2);
+    Picture open = Picture::load(box.path("open.png"));
+    ASSERT_TRUE(untouched.valid() && open.valid() && beside.valid());
+    EXPECT_LT(menuButtonChanges(untouched, open), buttonArea / 20) << "the button stays while the menu is open";
+    auto panelArea = [](int x, int y) { return x > 100 && x < 260 && y > 150 && y < 340; };
+    EXPECT_GT(Picture::changed(open, beside, 24, panelArea), 2000) << "the panel is gone";
+}
