@@ -102,7 +102,15 @@ public:
     bool hasMaterial() const { return smat != nullptr; }
     void collectShaderPasses();
     void setShaderParams();
-    void setShaderTime();
+    void setShaderTime();  // "dt": one solver step's fluid time, as solverSteps() last chose it
+
+    // A slow frame or a stall must not make one solver step jump far, or vorticity confinement
+    // overshoots and the fluid turns to grain. A frame's fluid time ("Speed" x frame time) is split
+    // into steps of at most maxSolverStep; past maxSolverSteps the fluid slows down instead.
+    static constexpr float maxSolverStep = 0.025f;  // seconds of fluid time per solver step
+    static constexpr int maxSolverSteps = 2;
+    int solverSteps();  // how many steps this frame runs; sets solverStepSeconds
+    float solverStepSeconds = 0;
 
     // --- Resolution ---------------------------------------------------------------------
     void resChanged();
