@@ -107,6 +107,7 @@ public:
     void openAppstore();
     void sendMail();
     void openFacebook();
+    void openTutorial();  // closes the menu and shows the tutorial from its first page
     static constexpr const char* appstoreLink = "https://vortelle.app/rate";
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Scene.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/PanelAnimator.h"
+#include "shell/Tutorial.h"
 #include "platform/ui/RectTransform.h"
 #include "settings/JsonReader.h"
 #include "settings/NavierStokesSettings.h"
@@ -161,3 +163,10 @@ void UIStateMachineFluid::runRatingPrompt() {
 void UIStateMachineFluid::openAppstore() { LinkOpener::open(appstoreLink); }
 void UIStateMachineFluid::sendMail() { LinkOpener::open(mailLink); }
 void UIStateMachineFluid::openFacebook() { LinkOpener::open(socialLink); }
+
+void UIStateMachineFluid::openTutorial() {
+    if (menuWindow)
+        if (auto* animator = menuWindow->getComponent<PanelAnimator>()) animator->hide();
+    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
+    if (auto* tutorial = object ? object->getComponent<Tutorial>() : nullptr) tutorial->StartTut();
+}
