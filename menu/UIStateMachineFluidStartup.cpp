@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
+#include "media/MediaMessage.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Scene.h"
 #include "platform/gpu/Screen.h"
@@ -160,9 +161,16 @@ void UIStateMachineFluid::runRatingPrompt() {
 
 // --- Links ------------------------------------------------------------------------------------------
 
-void UIStateMachineFluid::openAppstore() { LinkOpener::open(appstoreLink); }
-void UIStateMachineFluid::sendMail() { LinkOpener::open(mailLink); }
-void UIStateMachineFluid::openFacebook() { LinkOpener::open(socialLink); }
+void UIStateMachineFluid::openAppstore() { openLink(appstoreLink); }
+void UIStateMachineFluid::sendMail() { openLink(mailLink); }
+void UIStateMachineFluid::openFacebook() { openLink(socialLink); }
+
+void UIStateMachineFluid::openLink(const std::string& url) { startRoutine(tellIfNotOpened(LinkOpener::open(url), url)); }
+
+Routine UIStateMachineFluid::tellIfNotOpened(std::shared_ptr<const LinkOpener::Opening> opening, std::string url) {
+    co_await WaitUntil{[opening] { return opening->finished(); }};
+    if (!opening->opened()) MediaMessage::show("Nothing here could open " + url);
+}
 
 void UIStateMachineFluid::openTutorial() {
     if (menuWindow)
