@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "app/TutorialPages.h"
 #include "menu/MenuSceneFactory.h"
+#include "menu/UIStateMachineFluid.h"
 #include "input/TouchAutoPilot.h"
 #include "media/MediaSceneFactory.h"
 #include "platform/audio/AudioEngine.h"
@@ -38,7 +39,10 @@ void MainSceneBuilder::buildInterface(Scene& scene) {
     auto made = MenuSceneFactory::build(scene, canvas, *settings);
     TutorialPages::build(scene, canvas);
     if (GameObject* camera = scene.find("Main Camera"))
-        if (auto* sim = camera->getComponent<NavierStokesSim>()) sim->menuButton = made.menuButton;
+        if (auto* sim = camera->getComponent<NavierStokesSim>()) {
+            sim->menuButton = made.menuButton;
+            sim->menuWindow = made.menu->menuWindow;
+        }
 }
 
 void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {

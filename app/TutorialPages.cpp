@@ -36,14 +36,16 @@ GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tu
     label.wrap = true;
     label.fontSize = 22;
 
-    GameObject& next = scene.createObject("Next", &page);
-    next.addComponent<RectTransform>().place({0.5f, 1}, {0.5f, 1}, {0, -20}, {180, 56});
-    auto& button = next.addComponent<Button>();
-    GameObject& caption = scene.createObject("Caption", &next);
-    caption.addComponent<RectTransform>().stretch();
-    auto& captionLabel = caption.addComponent<Label>();
-    captionLabel.text = number < 5 ? "Next" : "Done";
-    captionLabel.align = Label::Align::Center;
+    // The whole card is the button: a tap anywhere on it moves on (the last one closes).
+    auto& button = page.addComponent<Button>();
+    button.color = {0, 0, 0, 0};  // the panel beneath is the card's look
+    GameObject& hint = scene.createObject("Hint", &page);
+    hint.addComponent<RectTransform>().place({0.5f, 1}, {0.5f, 1}, {0, -16}, {380, 40});
+    auto& hintLabel = hint.addComponent<Label>();
+    hintLabel.text = number < 5 ? "Tap to continue  " + std::to_string(number) + " / 5" : "Tap to start playing";
+    hintLabel.align = Label::Align::Center;
+    hintLabel.fontSize = 16;
+    hintLabel.color = {0.30f, 0.72f, 0.95f, 1};
     button.onClick = [&page, &tutorial, number] {
         page.getComponent<PanelAnimator>()->hide();
         tutorial.showNextTut(number + 1);

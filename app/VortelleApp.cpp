@@ -159,8 +159,10 @@ void VortelleApp::dispatch(const SDL_Event& event) {
         SDL_free(event.drop.file);
         return;
     }
-    if (ui && ui->handleEvent(event)) return;
-    if (touch) touch->handleEvent(event);
+    // The touch facility sees every press, also those the interface takes: such fingers still
+    // count (the menu button stays, the music keeps its second line) but stir nothing.
+    bool takenByInterface = ui && ui->handleEvent(event);
+    if (touch) touch->handleEvent(event, takenByInterface);
 }
 
 void VortelleApp::pressKey(const std::string& name) {

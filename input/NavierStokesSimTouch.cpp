@@ -46,6 +46,11 @@ void NavierStokesSim::fixedUpdate() {
 }
 
 void NavierStokesSim::tap(const Finger& tapped) {
+    // A tap beside the open menu dismisses it, as on a phone, and throws nothing.
+    if (menuOpen()) {
+        menuWindow->getComponent<PanelAnimator>()->hide();
+        return;
+    }
     Finger finger = tapped;
     if (finger.tapCount != 3) {
         Splat(finger, "splash");
@@ -55,7 +60,7 @@ void NavierStokesSim::tap(const Finger& tapped) {
     }
     if (finger.tapCount == 2 && Settings && Settings->getBool("Others", "Tap menu") && menuButton) {
         auto* animator = menuButton->getComponent<PanelAnimator>();
-        if (animator && animator->isShown()) {
+        if (menuButtonShown()) {
             hideMenu();
         } else {
             if (animator) animator->show();
@@ -93,8 +98,26 @@ Routine NavierStokesSim::Splash(int range, Finger finger, bool sound) {
     }
 }
 
+bool NavierStokesSim::menuOpen() const {
+    auto* animator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
+    return animator ? animator->isShown() : menuButton->activeSelf();
+}
+
+bool NavierStokesSim::menuButtonShown() const {
+    if (!menuButton) return false;
+    // The scene's button has no animator of its own: then being active is being shown.
+    auto* animator = menuButton->getComponent<PanelAnimator>();
+    return animator ? animator->isShown() : menuButton->activeSelf();
+}
+
 void NavierStokesSim::hideMenu() {
-    if (menuButton) menuButton->setActive(false);
+    if (!menuButton) return;
+    if (menuOpen()) {
+        // With "Tap menu" nothing else would hide it once the menu closes.
+        if (Settings && Settings->getBool("Others", "Tap menu")) invoke("hideMenu", 2.5f, [this] { hideMenu(); });
+        return;
+    }
+    menuButton->setActive(false);
 }
 
 void NavierStokesSim::showMenuNoInput() {

@@ -167,6 +167,9 @@ GameObject& makeWindow(Scene& scene, GameObject& canvas, UIStateMachineFluid& me
     GameObject& title = scene.createObject("Title", &window);
     box(title, {0, 0}, {0, 0}, {16, 8}, {R::windowWidth - 32, 36});
     title.addComponent<Label>().text = "Settings";
+    GameObject& help = scene.createObject("Help", &window);
+    box(help, {0, 0}, {0, 0}, {150, 6}, {96, 40});
+    captionButton(scene, help, "Help").onClick = [&menu] { menu.openTutorial(); };
 
     GameObject& view = scene.createObject("scrollView", &window);
     auto& viewRect = box(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 25}, {R::windowWidth - 16, 320});

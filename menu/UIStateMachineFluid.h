@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/sys/LinkOpener.h"
 #include "platform/gpu/Texture.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
@@ -107,11 +108,15 @@ public:
     void openAppstore();
     void sendMail();
     void openFacebook();
+    void openTutorial();  // closes the menu and shows the tutorial from its first page
     static constexpr const char* appstoreLink = "https://vortelle.app/rate";
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";
 
 private:
+    // Opens a link; when nothing takes it (no browser or mail app), the user is told on screen.
+    void openLink(const std::string& url);
+    Routine tellIfNotOpened(std::shared_ptr<const LinkOpener::Opening> opening, std::string url);
     // Row plumbing.
     GameObject& copyRow(GameObject& rowTemplate);
     // A copied row that names its section (SectionName) and its parameter ("ParamName").

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
+#include "media/MediaMessage.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Scene.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/PanelAnimator.h"
+#include "shell/Tutorial.h"
 #include "platform/ui/RectTransform.h"
 #include "settings/JsonReader.h"
 #include "settings/NavierStokesSettings.h"
@@ -158,6 +161,20 @@ void UIStateMachineFluid::runRatingPrompt() {
 
 // --- Links ------------------------------------------------------------------------------------------
 
-void UIStateMachineFluid::openAppstore() { LinkOpener::open(appstoreLink); }
-void UIStateMachineFluid::sendMail() { LinkOpener::open(mailLink); }
-void UIStateMachineFluid::openFacebook() { LinkOpener::open(socialLink); }
+void UIStateMachineFluid::openAppstore() { openLink(appstoreLink); }
+void UIStateMachineFluid::sendMail() { openLink(mailLink); }
+void UIStateMachineFluid::openFacebook() { openLink(socialLink); }
+
+void UIStateMachineFluid::openLink(const std::string& url) { startRoutine(tellIfNotOpened(LinkOpener::open(url), url)); }
+
+Routine UIStateMachineFluid::tellIfNotOpened(std::shared_ptr<const LinkOpener::Opening> opening, std::string url) {
+    co_await WaitUntil{[opening] { return opening->finished(); }};
+    if (!opening->opened()) MediaMessage::show("Nothing here could open " + url);
+}
+
+void UIStateMachineFluid::openTutorial() {
+    if (menuWindow)
+        if (auto* animator = menuWindow->getComponent<PanelAnimator>()) animator->hide();
+    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
+    if (auto* tutorial = object ? object->getComponent<Tutorial>() : nullptr) tutorial->StartTut();
+}

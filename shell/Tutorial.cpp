@@ -1,14 +1,44 @@
 #include "shell/Tutorial.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
+#include "platform/gpu/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/PanelAnimator.h"
+
+void Tutorial::start() {
+    PreferenceStore* store = PreferenceStore::instance();
+    if (!store || store->getInt(shownKey) != 0) return;
+    store->setInt(shownKey, 1);
+    StartTut();
+}
+
+void Tutorial::fitToScreen(GameObject& page) {
+    // A card wider than a narrow window shrinks to fit it, with a margin.
+    auto* rect = page.getComponent<RectTransform>();
+    auto* canvas = page.parent() ? page.parent()->getComponent<Canvas>() : nullptr;
+    if (!rect || !canvas || rect->size.x <= 0) return;
+    float available = float(Screen::width()) / canvas->pixelsPerUnit() - 2 * margin;
+    float scale = std::clamp(available / rect->size.x, 0.5f, 1.0f);
+    rect->scale = {scale, scale};
+}
 
 void Tutorial::showPage(GameObject* page) {
     if (!page) return;
+    fitToScreen(*page);
     if (auto* animator = page->getComponent<PanelAnimator>()) animator->show();
 }
 
-void Tutorial::StartTut() { showPage(tut1); }
+void Tutorial::StartTut() {
+    // From the start again, also when asked while a later page is up.
+    for (GameObject* page : {tut2, tut3, tut4, tut5})
+        if (page)
+            if (auto* animator = page->getComponent<PanelAnimator>()) animator->hide();
+    showPage(tut1);
+}
 
 void Tutorial::showNextTut(int tut) {
     switch (tut) {

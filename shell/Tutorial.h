@@ -1,5 +1,6 @@
 // The five tutorial pages, shown one after another through their panel animators; interface events
-// of the scene call StartTut and showNextTut.
+// of the scene call StartTut and showNextTut. On the first start (no shownKey in the preference
+// store) it shows the first page by itself and remembers that it did.
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -12,6 +13,9 @@ public:
     GameObject* tut3 = nullptr;
     GameObject* tut4 = nullptr;
     GameObject* tut5 = nullptr;
+    static constexpr const char* shownKey = "tutorialShown";  // integer 1 once shown at a first start
+
+    void start() override;
 
     void StartTut();
     void showNextTut(int tut);  // 2..5 show that page 0.15 s later; anything else does nothing
@@ -21,5 +25,7 @@ public:
     void showTut5();
 
 private:
+    static constexpr float margin = 12;  // units kept free beside a card that has to shrink
     static void showPage(GameObject* page);
+    static void fitToScreen(GameObject& page);
 };

@@ -112,16 +112,19 @@ void NavierStokesSim::update() {
         Vector2 tilt = Accelerometer::read();
         SetForce(tilt.x, tilt.y);
     }
-    setShaderTime();
-    addCurlAndVorticity();
-    addDivergence();
     std::string borders = listText("Fluid", "Borders");
-    if (borders == "Connected" || borders == "No walls") addBorderEffects();
-    clearPressure();
-    addPressure();
-    velocityGradientSubstract();
-    addVelocityAdvection();
-    addDensityAdvection();
+    bool borderPass = borders == "Connected" || borders == "No walls";
+    for (int step = solverSteps(); step > 0; --step) {
+        setShaderTime();
+        addCurlAndVorticity();
+        addDivergence();
+        if (borderPass) addBorderEffects();
+        clearPressure();
+        addPressure();
+        velocityGradientSubstract();
+        addVelocityAdvection();
+        addDensityAdvection();
+    }
     if (flag("Bloom", "Enabled")) addBloom();
     if (flag("Sunrays", "Enabled")) addSunraysEffect();
     if (effectsOn()) addEffects();
@@ -199,11 +202,18 @@ void NavierStokesSim::setShaderParams() {
     }
 }
 
+int NavierStokesSim::solverSteps() {
+    float frame = Host::exists() ? Host::current().time().deltaTime : 0.0f;
+    float fluidSeconds = std::max(0.0f, number("Fluid", "Speed") * frame);
+    int steps = std::clamp(static_cast<int>(std::ceil(fluidSeconds / maxSolverStep - 1e-4f)), 1, maxSolverSteps);
+    solverStepSeconds = std::min(fluidSeconds / static_cast<float>(steps), maxSolverStep);
+    return steps;
+}
+
 void NavierStokesSim::setShaderTime() {
     try {
         if (!smat) throw std::runtime_error("no material");
-        float frame = Host::exists() ? Host::current().time().deltaTime : 0.0f;
-        smat->setFloat("dt", number("Fluid", "Speed") * frame);
+        smat->setFloat("dt", solverStepSeconds);
     } catch (...) {
         Log::write(std::string("While setting shader time there was a problem") + truth(!smat));
     }

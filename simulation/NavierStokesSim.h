@@ -46,6 +46,9 @@ public:
     std::unique_ptr<Material> smat;            // the pass material, new at every rebuild
     float timeBetweenBigExplosions = 0;        // seconds since the last triple-tap burst
     GameObject* menuButton = nullptr;
+    // The menu panel the button opens (its PanelAnimator tells whether it is open). While it is
+    // open the button stays, since it is how a touch user closes it, and a tap on the fluid closes it.
+    GameObject* menuWindow = nullptr;
     std::unique_ptr<RenderTextureDoubleBuffered> density;   // dye: RGBA half on the dye grid
     std::unique_ptr<RenderTextureDoubleBuffered> velocity;  // RG half on the simulation grid
     std::unique_ptr<RenderTextureDoubleBuffered> pressure;  // R half on the simulation grid
@@ -99,7 +102,15 @@ public:
     bool hasMaterial() const { return smat != nullptr; }
     void collectShaderPasses();
     void setShaderParams();
-    void setShaderTime();
+    void setShaderTime();  // "dt": one solver step's fluid time, as solverSteps() last chose it
+
+    // A slow frame or a stall must not make one solver step jump far, or vorticity confinement
+    // overshoots and the fluid turns to grain. A frame's fluid time ("Speed" x frame time) is split
+    // into steps of at most maxSolverStep; past maxSolverSteps the fluid slows down instead.
+    static constexpr float maxSolverStep = 0.025f;  // seconds of fluid time per solver step
+    static constexpr int maxSolverSteps = 2;
+    int solverSteps();  // how many steps this frame runs; sets solverStepSeconds
+    float solverStepSeconds = 0;
 
     // --- Resolution ---------------------------------------------------------------------
     void resChanged();
@@ -134,7 +145,7 @@ public:
     // --- Touch and music (input/) ----------------------------------------------------------
     void tap(const Finger& finger);        // the touch facility's tap notification
     void initialSplat(bool playsound);     // ten bursts at random places
-    void hideMenu();
+    void hideMenu();  // keeps the button while the menu is open (with "Tap menu": tries again later)
     void showMenuNoInput();
     void showMenuBtnIfNotTapMenu();
     void adjustSoundsPerFinger(const Finger& finger);
@@ -145,6 +156,8 @@ public:
     Vector2 getRandomSplatVector();  // pixels, up to a tenth of the screen on each axis
     // The tap burst: `range` velocity and dye splats, three per frame end after the first.
     Routine Splash(int range, Finger finger, bool sound);
+    bool menuOpen() const;
+    bool menuButtonShown() const;
 
     // --- Helpers for readers of the grid ------------------------------------------------
     static bool landscape();  // the screen is strictly wider than high

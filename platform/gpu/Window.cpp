@@ -1,5 +1,6 @@
 #include "platform/gpu/Window.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
@@ -24,6 +25,8 @@ Window* Window::instance() { return currentWindow; }
 
 Window::Window(const WindowOptions& options) : isHeadless(options.headless) {
     if (isHeadless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // EGL on X11 too, so every backend can ask the surface for its real size (see surfaceSize).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Could not start video: ") + SDL_GetError());
 
@@ -64,16 +67,50 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::surfaceSize(int& w, int& h) const {
+    // SDL reports the size it asked for: after a fullscreen toggle that no window manager carries
+    // out (or before one does), or on the offscreen driver, the GL surface keeps its old size while
+    // SDL already claims the display's. Drawing and layout must follow the surface we really have.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint ew = 0, eh = 0;
+    if (!eglQuerySurface(display, surface, EGL_WIDTH, &ew) || !eglQuerySurface(display, surface, EGL_HEIGHT, &eh))
+        return false;
+    if (ew <= 0 || eh <= 0) return false;
+    w = ew;
+    h = eh;
+    return true;
+}
+
+void Window::drawableSize(int& w, int& h) const {
+    if (surfaceSize(w, h)) return;
+    w = h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = headlessWidth;
+        h = headlessHeight;
+    }
+}
+
 int Window::width() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    return w > 0 ? w : headlessWidth;
+    drawableSize(w, h);
+    return w;
 }
 
 int Window::height() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    return h > 0 ? h : headlessHeight;
+    drawableSize(w, h);
+    return h;
+}
+
+float Window::pixelsPerPoint() const {
+    // Both from SDL, so the ratio holds even while SDL's idea of the size is ahead of the surface.
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    return w > 0 && dw > 0 ? float(dw) / float(w) : 1.0f;
 }
 
 float Window::displayDpi() const {

@@ -30,8 +30,12 @@ public:
 
     static Window* instance();  // the app's window, null before one exists
 
-    int width() const;   // drawable size in pixels (HiDPI displays give their real pixels)
+    // The GL surface's size in pixels (HiDPI displays give their real pixels): what is really
+    // drawn and shown, which may lag behind what SDL reports after a fullscreen toggle.
+    int width() const;
     int height() const;
+    // Drawable pixels per window coordinate of SDL's mouse events (2 on a HiDPI display).
+    float pixelsPerPoint() const;
     float displayDpi() const;  // 0 when the display reports none
     bool headless() const { return isHeadless; }
 
@@ -49,6 +53,9 @@ public:
     void* glContext() const { return context; }
 
 private:
+    bool surfaceSize(int& width, int& height) const;  // false without a current EGL surface
+    void drawableSize(int& width, int& height) const;
+
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isHeadless = false;

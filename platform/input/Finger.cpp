@@ -5,4 +5,6 @@
 
 Vector2 Finger::scaledMovement() const { return movement() * TouchInput::scalingFactor(); }
 
-bool Finger::isOverInterface() const { return UiSystem::isOverInterface(TouchInput::toWindowPixel(currentPosition)); }
+bool Finger::isOverInterface() const {
+    return onInterface || UiSystem::isOverInterface(TouchInput::toWindowPixel(currentPosition));
+}

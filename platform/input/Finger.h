@@ -15,10 +15,12 @@ struct Finger {
     Vector2 previousPosition;  // at the previous fixed step
     Vector2 currentPosition;   // now
     bool up = false;           // lifted since the previous fixed step: listed this once more
+    bool onInterface = false;  // pressed on the interface, which owns it until it lifts
 
     Vector2 movement() const { return currentPosition - previousPosition; }
     // The movement in reference pixels: times the facility's scaling factor (200 dpi / screen dpi).
     Vector2 scaledMovement() const;
-    // True when its current position lies over a visible interactive control or panel.
+    // True when the interface owns it (onInterface) or its current position lies over a visible
+    // interactive control or panel.
     bool isOverInterface() const;
 };

@@ -15,13 +15,7 @@ constexpr SDL_TouchID mouseDevice = 0x40D5E;  // our own id for the mouse's two 
 constexpr long long mouseFinger = -1, secondFinger = -2;
 
 // SDL reports mouse positions in window coordinates; HiDPI drawables have more pixels.
-float mouseScale() {
-    Window* window = Window::instance();
-    if (!window || !window->sdlWindow()) return 1;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
-    return w > 0 && window->width() > 0 ? float(window->width()) / float(w) : 1.0f;
-}
+float mouseScale() { return Window::instance() ? Window::instance()->pixelsPerPoint() : 1.0f; }
 
 Vector2 mirrored(Vector2 windowPixel) {
     return {float(Screen::width()) - windowPixel.x, float(Screen::height()) - windowPixel.y};
@@ -78,7 +72,8 @@ int TouchInput::freeIndex(int wanted) const {
     return index;
 }
 
-void TouchInput::press(SDL_TouchID device, long long source, int index, Vector2 windowPixel, float pressure) {
+void TouchInput::press(SDL_TouchID device, long long source, int index, Vector2 windowPixel, float pressure,
+                       bool onInterface) {
     if (held(device, source)) release(device, source, windowPixel);  // a lost release: end it first
     Tracked t;
     t.device = device;
@@ -87,6 +82,7 @@ void TouchInput::press(SDL_TouchID device, long long source, int index, Vector2 
     t.latest = fromWindowPixel(windowPixel);
     t.finger.index = index;
     t.finger.pressure = pressure;
+    t.finger.onInterface = onInterface;
     t.finger.startPosition = t.finger.previousPosition = t.finger.currentPosition = t.latest;
     bool continues = tapSeries && t.downTime - lastTapTime <= tapThreshold &&
                      (t.latest - lastTapPosition).magnitude() * scalingFactor() <= tapDistance;
@@ -107,7 +103,8 @@ void TouchInput::release(SDL_TouchID device, long long source, Vector2 windowPix
     t->latest = fromWindowPixel(windowPixel);
     t->down = false;
     double at = now();
-    bool isTap = at - t->downTime <= tapThreshold &&
+    // A press on a button or a list is the interface's; it must neither burst nor count into a series.
+    bool isTap = !t->finger.onInterface && at - t->downTime <= tapThreshold &&
                  (t->latest - t->finger.startPosition).magnitude() * scalingFactor() <= tapDistance;
     if (!isTap) return;
     t->finger.tapCount += 1;
@@ -138,13 +135,13 @@ void TouchInput::fixedStep() {
     }
 }
 
-bool TouchInput::handleFinger(const SDL_Event& event) {
+bool TouchInput::handleFinger(const SDL_Event& event, bool takenByInterface) {
     const SDL_TouchFingerEvent& f = event.tfinger;
     if (f.touchId == SDL_MOUSE_TOUCHID) return false;  // SDL's copy of the mouse: we have the mouse itself
     Vector2 at{f.x * float(Screen::width()), f.y * float(Screen::height())};
     if (event.type == SDL_FINGERDOWN) {
         int wanted = f.touchId == scriptTouchId ? int(f.fingerId) : -1;
-        press(f.touchId, f.fingerId, freeIndex(wanted), at, f.pressure);
+        press(f.touchId, f.fingerId, freeIndex(wanted), at, f.pressure, takenByInterface);
     } else if (event.type == SDL_FINGERMOTION) {
         move(f.touchId, f.fingerId, at, f.pressure);
     } else {
@@ -153,7 +150,7 @@ bool TouchInput::handleFinger(const SDL_Event& event) {
     return true;
 }
 
-bool TouchInput::handleMouse(const SDL_Event& event) {
+bool TouchInput::handleMouse(const SDL_Event& event, bool takenByInterface) {
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
         Vector2 at = Vector2(float(event.motion.x), float(event.motion.y)) * mouseScale();
@@ -176,8 +173,8 @@ bool TouchInput::handleMouse(const SDL_Event& event) {
     if (b.button == SDL_BUTTON_LEFT) {
         if (down) {
             mirroring = (SDL_GetModState() & KMOD_CTRL) != 0;
-            press(mouseDevice, mouseFinger, -1, at, 1);
-            if (mirroring) press(mouseDevice, secondFinger, -2, mirrored(at), 1);
+            press(mouseDevice, mouseFinger, -1, at, 1, takenByInterface);
+            if (mirroring) press(mouseDevice, secondFinger, -2, mirrored(at), 1, false);
         } else {
             release(mouseDevice, mouseFinger, at);
             if (mirroring) release(mouseDevice, secondFinger, mirrored(at));
@@ -186,23 +183,23 @@ bool TouchInput::handleMouse(const SDL_Event& event) {
         return true;
     }
     if (b.button == SDL_BUTTON_RIGHT && !mirroring) {
-        if (down) press(mouseDevice, secondFinger, -2, at, 1);
+        if (down) press(mouseDevice, secondFinger, -2, at, 1, false);
         else release(mouseDevice, secondFinger, at);
         return true;
     }
     return false;
 }
 
-bool TouchInput::handleEvent(const SDL_Event& event) {
+bool TouchInput::handleEvent(const SDL_Event& event, bool takenByInterface) {
     switch (event.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-        return handleFinger(event);
+        return handleFinger(event, takenByInterface);
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        return handleMouse(event);
+        return handleMouse(event, takenByInterface);
     default:
         return false;
     }

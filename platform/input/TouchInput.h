@@ -36,8 +36,10 @@ public:
     // Where "now" comes from (seconds); by default the host's time, 0 without a host.
     void setTimeSource(std::function<double()> now);
 
-    // Takes finger and mouse events; true when the event was one of ours.
-    bool handleEvent(const SDL_Event& event);
+    // Takes finger and mouse events; true when the event was one of ours. `takenByInterface`: the
+    // interface took this press (UiSystem::handleEvent said so). Such a finger is still listed, so
+    // it counts, but flagged onInterface for its whole press, and it makes no tap.
+    bool handleEvent(const SDL_Event& event, bool takenByInterface = false);
     // One fixed step: each finger's previous position becomes its position, its position the
     // latest one seen; ages advance; fingers lifted before the step before are dropped.
     void fixedStep();
@@ -74,11 +76,12 @@ private:
     double now() const;
     Tracked* held(SDL_TouchID device, long long source);
     int freeIndex(int wanted) const;
-    void press(SDL_TouchID device, long long source, int index, Vector2 windowPixel, float pressure);
+    void press(SDL_TouchID device, long long source, int index, Vector2 windowPixel, float pressure,
+               bool onInterface);
     void move(SDL_TouchID device, long long source, Vector2 windowPixel, float pressure);
     void release(SDL_TouchID device, long long source, Vector2 windowPixel);
-    bool handleMouse(const SDL_Event& event);
-    bool handleFinger(const SDL_Event& event);
+    bool handleMouse(const SDL_Event& event, bool takenByInterface);
+    bool handleFinger(const SDL_Event& event, bool takenByInterface);
 
     std::function<double()> clock;
     std::vector<Tracked> tracked;

@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "platform/sys/Log.h"
 
 extern char** environ;
@@ -11,18 +14,29 @@ bool LinkOpener::isAllowed(const std::string& url) {
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
 }
 
-bool LinkOpener::open(const std::string& url) {
-    if (!isAllowed(url)) return false;
+std::shared_ptr<const LinkOpener::Opening> LinkOpener::open(const std::string& url) {
+    auto opening = std::make_shared<Opening>();
+    if (!isAllowed(url)) {
+        opening->finish(false);
+        return opening;
+    }
     pid_t pid = 0;
     char opener[] = "xdg-open";
     std::string link = url;
     char* argv[] = {opener, link.data(), nullptr};
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
         Log::write("Could not open link " + url);
-        return false;
+        opening->finish(false);
+        return opening;
     }
-    // The opener forks off the browser and returns quickly; reap it so no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
-    return true;
+    // xdg-open hands the link to a browser or mail app and ends; its exit status says whether
+    // anything took it. Waiting here would stall the frame, so a detached thread reaps it.
+    std::thread([pid, opening] {
+        int status = 0;
+        pid_t ended;
+        do ended = waitpid(pid, &status, 0);
+        while (ended < 0 && errno == EINTR);
+        opening->finish(ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }).detach();
+    return opening;
 }

@@ -1,11 +1,30 @@
 // Opens a web or mail link with the desktop's opener (xdg-open), spawned directly without a shell so
-// the link text can never become a command.
+// the link text can never become a command. The opener runs on; a reaper thread waits for it, so no
+// zombie stays behind, and records whether it reported success.
+// Thread rule: call open() and read the Opening from the main thread; only the reaper writes it.
 #pragma once
+#include <atomic>
+#include <memory>
 #include <string>
 
 class LinkOpener {
 public:
-    // Returns false when the opener could not be started or the link is not http(s) or mailto.
-    static bool open(const std::string& url);
+    // What became of one open() call; finished() turns true once, when the opener has ended.
+    class Opening {
+    public:
+        bool finished() const { return done.load(); }
+        bool opened() const { return success.load(); }  // meaningful once finished()
+        void finish(bool succeeded) {
+            success.store(succeeded);
+            done.store(true);
+        }
+
+    private:
+        std::atomic<bool> done{false}, success{false};
+    };
+
+    // Starts the opener. A link that is not http(s) or mailto, or an opener that cannot start,
+    // gives an Opening that is already finished and not opened.
+    static std::shared_ptr<const Opening> open(const std::string& url);
     static bool isAllowed(const std::string& url);
 };

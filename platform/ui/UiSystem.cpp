@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
+#include "platform/gpu/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
@@ -139,13 +140,7 @@ bool UiSystem::init(SDL_Window* sdlWindow, void* glContext) {
     return true;
 }
 
-float UiSystem::pointerScale() const {
-    if (!window) return 1;
-    int w = 0, h = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    return w > 0 && dw > 0 ? float(dw) / float(w) : 1.0f;
-}
+float UiSystem::pointerScale() const { return Window::instance() ? Window::instance()->pixelsPerPoint() : 1.0f; }
 
 void UiSystem::trackPointer(const SDL_Event& event, bool& consumed) {
     float W = float(Screen::width()), H = float(Screen::height());

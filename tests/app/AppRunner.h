@@ -1,5 +1,7 @@
 // Runs the real vortelle binary for app-level tests: headless, in a fresh temporary folder that
 // holds the data dir and the gallery, with its output captured. Pictures are read back with stb.
+// The data dir holds only the mark that the first start's tutorial was seen, so the tutorial's
+// card does not cover what a test looks at; FirstStart::fresh leaves it truly empty.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,15 +26,19 @@ struct AppRun {
     std::string output;  // standard output and error together
 };
 
+enum class FirstStart { tutorialSeen, fresh };
+
 class AppSandbox {
 public:
-    AppSandbox() {
+    explicit AppSandbox(FirstStart start = FirstStart::tutorialSeen) {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() /
-               ("vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+               ("vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + "-" +
+                std::to_string(sandboxes()++));  // a test may keep several
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "gallery");
+        if (start == FirstStart::tutorialSeen) std::ofstream(root / "data" / "prefs.json") << "{\"tutorialShown\": 1}";
     }
     ~AppSandbox() {
         if (!::testing::Test::HasFailure()) std::filesystem::remove_all(root);
@@ -88,5 +94,9 @@ public:
     void writeText(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
 
 private:
+    static int& sandboxes() {
+        static int count = 0;
+        return count;
+    }
     std::filesystem::path root;
 };

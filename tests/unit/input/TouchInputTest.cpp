@@ -191,6 +191,30 @@ TEST_F(TouchFixture, FingersKnowWhetherTheyAreOverTheInterface) {
     EXPECT_FALSE(touch.fingers()[1].isOverInterface());
 }
 
+TEST_F(TouchFixture, APressTheInterfaceTookIsListedAsOwnedByItAndMakesNoTap) {
+    auto event = [](TouchInput::Phase phase, Vector2 at) { return TouchInput::scriptedTouch(phase, 0, at); };
+    // A quick press in place, which on the fluid would be a tap.
+    touch.handleEvent(event(TouchInput::Phase::Down, {500, 1000}), true);
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 1u);
+    EXPECT_TRUE(touch.fingers()[0].onInterface);
+    now += 0.05;
+    touch.handleEvent(event(TouchInput::Phase::Up, {500, 1000}), true);
+    EXPECT_TRUE(taps.empty());
+    // Nor does it start a series: the next tap there counts 1.
+    now += 0.05;
+    tapAt({500, 1000});
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].tapCount, 1);
+    // A press the interface took stays its own when it slides off the control onto the fluid.
+    touch.handleEvent(event(TouchInput::Phase::Down, {500, 1000}), true);
+    touch.handleEvent(event(TouchInput::Phase::Move, {700, 1300}), true);
+    touch.fixedStep();
+    touch.fixedStep();
+    ASSERT_EQ(touch.fingers().size(), 1u);
+    EXPECT_TRUE(touch.fingers()[0].isOverInterface());
+}
+
 TEST_F(TouchFixture, AScriptedTapIsADownAndUpAtOnePoint) {
     for (const SDL_Event& e : TouchInput::scriptedTap({250, 500})) touch.handleEvent(e);
     ASSERT_EQ(taps.size(), 1u);

@@ -1,6 +1,8 @@
 // The frame step's pass order, grid sizes, the pool, and the rebuild — with GL off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sys/Log.h"
 #include "unit/simulation/SimHarness.h"
 
@@ -40,6 +42,25 @@ INSTANTIATE_TEST_SUITE_P(Borders, FrameStepOrder,
                          testing::Values(BorderCase{"Walls", {}, {}},
                                          BorderCase{"Connected", {"BORDER", "BORDER"}, {"density", "velocity"}},
                                          BorderCase{"No walls", {"BORDER"}, {"velocity"}}));
+
+TEST(FrameStep, ASlowFrameSplitsItsTimeIntoBoundedSolverStepsAndDisplaysOnce) {
+    struct Case { double frame; double speed; int steps; float dt; };
+    for (auto c : {Case{1.0 / 60, 1, 1, 1.0f / 60}, Case{0.04, 0.5, 1, 0.02f}, Case{0.04, 1, 2, 0.02f},
+                   Case{1.0 / 60, 3, 2, 0.025f}, Case{0.25, 1, 2, 0.025f}}) {
+        SimHarness h(1080, 2340, false);
+        h.set("Fluid", "Speed", c.speed);
+        h.begin();
+        h.host.setFixedFrameDelta(c.frame);
+        h.recorder.clear();
+        h.frame();
+        Names names = h.recorder.passNames();
+        auto count = [&](const char* pass) { return std::count(names.begin(), names.end(), pass); };
+        EXPECT_EQ(count("DIVERGENCE"), c.steps) << c.frame << " s at speed " << c.speed;
+        EXPECT_EQ(count("ADVECTION"), 2 * c.steps) << c.frame;
+        EXPECT_EQ(count("DISPLAY"), 1) << c.frame;
+        EXPECT_NEAR(h.sim->smat->getFloat("dt"), c.dt, 1e-6) << c.frame << " s at speed " << c.speed;
+    }
+}
 
 TEST(FrameStep, GyrosensorAddsTheTiltSplatFirst) {
     SimHarness h(1080, 2340, false);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "menu/MenuSceneFactory.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelAnimator.h"
@@ -10,12 +13,14 @@
 #include "unit/simulation/SimHarness.h"
 
 namespace {
-// The simulation with GL off, a touch facility, a menu button and a panel covering the top of the
-// window (window pixels y < 100 are "over the interface").
+// The simulation with GL off, a touch facility, the menu as the app builds and wires it (its button
+// has no animator of its own), and a panel covering the top of the window (window pixels y < 100
+// are "over the interface").
 struct TouchFixture : ::testing::Test {
     SimHarness h{1080, 1920, false};
     TouchInput touch;
     GameObject* button = nullptr;
+    GameObject* menuWindow = nullptr;
 
     TouchFixture() {
         touch.connect(h.host);
@@ -29,9 +34,11 @@ struct TouchFixture : ::testing::Test {
         rect.anchorMax = {1, 0};
         rect.size = {0, 100};
         panel.addComponent<Panel>();
-        button = &scene.createObject("MenuButton", &canvas);
-        button->addComponent<PanelAnimator>();
+        MenuSceneFactory::Made made = MenuSceneFactory::build(scene, canvas, h.settings);
+        button = made.menuButton;
+        menuWindow = made.menu->menuWindow;
         h.sim->menuButton = button;
+        h.sim->menuWindow = menuWindow;
         h.begin();
     }
 
@@ -129,18 +136,46 @@ TEST_F(TouchFixture, DoubleTapsWithTapMenuOnShowTheButtonAndHideItAgain) {
     h.set("Others", "Tap menu", true);
     h.sim->hideMenu();
     h.sim->tap(tapAt(2));
-    frames(15);  // the fade-in
-    EXPECT_TRUE(button->getComponent<PanelAnimator>()->isShown());
+    frames(15);
+    EXPECT_TRUE(button->activeSelf());
     frames(60);  // 1 s later a second double tap hides it at once
     h.sim->tap(tapAt(2));
     EXPECT_FALSE(button->activeSelf());
     frames(120);
     EXPECT_FALSE(button->activeSelf()) << "the first tap's pending hide is harmless";
+    h.sim->tap(tapAt(2));
+    frames(160);  // 2.67 s
+    EXPECT_FALSE(button->activeSelf()) << "shown by a double tap, hidden 2.5 s later";
 
     h.set("Others", "Tap menu", false);
     button->setActive(true);
     h.sim->tap(tapAt(2));
     EXPECT_TRUE(button->activeSelf()) << "without Tap menu a double tap leaves the button alone";
+}
+
+TEST_F(TouchFixture, WhileTheMenuIsOpenItsButtonStaysAndATapOnTheFluidClosesIt) {
+    for (bool tapMenu : {true, false}) {
+        h.set("Others", "Tap menu", tapMenu);
+        h.sim->hideMenu();
+        button->setActive(!tapMenu);
+        h.sim->tap(tapAt(2));  // with Tap menu: shows the button and hides it 2.5 s later
+        button->getComponent<Button>()->click();  // opens the menu
+        frames(15);
+        ASSERT_TRUE(h.sim->menuOpen());
+        frames(200);  // past the pending hide
+        down(0, 540, 900);     // a finger stirring beside the menu
+        frames(3);
+        EXPECT_TRUE(button->activeSelf()) << "Tap menu " << tapMenu;
+        up(0, 540, 900);
+        h.sim->tap(tapAt(1));
+        frames(15);
+        EXPECT_FALSE(h.sim->menuOpen()) << "Tap menu " << tapMenu << ": a tap beside the panel closes it";
+        if (tapMenu) {
+            frames(160);
+            EXPECT_FALSE(button->activeSelf()) << "once the menu is closed the button hides again";
+        }
+        h.sim->cancelInvoke("hideMenu");
+    }
 }
 
 TEST(RandomSplatVector, StaysWithinATenthOfTheScreen) {
