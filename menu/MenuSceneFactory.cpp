@@ -194,12 +194,16 @@ GameObject& sideButton(Scene& scene, GameObject& canvas, const char* name, const
     return object;
 }
 
-// A hidden panel in the middle of the screen that fades in and out.
+// A hidden, opaque dialog in the middle of the screen that fades in and out; a press outside it
+// closes it. The menu's fitting moves and shrinks it to suit the window.
 GameObject& popup(Scene& scene, GameObject& canvas, const char* name, Vector2 size) {
     GameObject& panel = scene.createObject(name, &canvas);
     box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    panel.addComponent<Panel>();
-    panel.addComponent<PanelAnimator>();
+    auto& backdrop = panel.addComponent<Panel>();
+    backdrop.color = {0.08f, 0.09f, 0.13f, 1};
+    backdrop.modal = true;
+    auto& animator = panel.addComponent<PanelAnimator>();
+    backdrop.onDismiss = [&animator] { animator.hide(); };
     panel.setActive(false);
     return panel;
 }
@@ -228,10 +232,10 @@ ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& pane
     GameObject& panel = popup(scene, canvas, "ColorPickerPanel", {340, 420});
     auto& animator = *panel.getComponent<PanelAnimator>();
     GameObject& pickerObject = scene.createObject("Picker", &panel);
-    box(pickerObject, {0.5f, 0}, {0.5f, 0}, {-150, 16}, {300, 300});
+    box(pickerObject, {0.5f, 0}, {0.5f, 0}, {0, 20}, {300, 300});
     auto& picker = pickerObject.addComponent<ColorPicker>();
     GameObject& done = scene.createObject("Done", &panel);
-    box(done, {0.5f, 1}, {0.5f, 1}, {-70, -16}, {140, 56});
+    box(done, {0.5f, 1}, {0.5f, 1}, {0, -20}, {140, 56});
     captionButton(scene, done, "Done").onClick = [&animator] { animator.hide(); };
     panelOut = &panel;
     return picker;
@@ -262,6 +266,7 @@ MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas,
     menu.recordButton = made.recordButton;
     makeFeedback(scene, canvas, menu);
     ColorPicker& picker = makeColorPicker(scene, canvas, made.colorPickerPanel);
+    menu.colorPickerPanel = made.colorPickerPanel;
 
     GameObject& holder = scene.createObject("RowTemplates", &canvas);
     holder.setActive(false);  // never drawn; the copies go under contentWrapper

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menu/MenuLayout.h"
 #include "platform/engine/Component.h"
 #include "platform/gpu/Texture.h"
 #include "platform/sys/Color.h"
@@ -59,6 +60,7 @@ public:
     GameObject* feedback = nullptr;           // the rating panel (carries a PanelAnimator)
     GameObject* menuWindow = nullptr;         // the menu panel; its first child is the visible window
     GameObject* scrollView = nullptr;         // holds contentWrapper
+    GameObject* colorPickerPanel = nullptr;   // the colour picker's dialog: placed with the panel, closed with it
     Vector2 prevGUIPos;                       // local position of the last side object, units (no depth here)
 
     // Where the simulation, the autopilot and the gallery pick live; found by name when unset.
@@ -69,6 +71,7 @@ public:
 
     // --- Lifecycle ----------------------------------------------------------------------------
     void start() override;
+    void update() override;  // the colour picker closes when the menu does (Esc, the menu button)
     void onDestroy() override;
 
     // --- Building the rows --------------------------------------------------------------------
@@ -156,6 +159,8 @@ private:
     void runRatingPrompt();
     void SetStartDate();
     float canvasScale() const;
+    // A dialog beside the panel or centred below the top buttons, shrunk to fit the window.
+    void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel);
 
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
