@@ -45,10 +45,19 @@ TEST(MenuApp, ScriptedChangesGoThroughTheRowsAndAreSaved) {
     ASSERT_TRUE(shot.valid());
 }
 
-TEST(MenuApp, AScriptNamingNoRowStopsWithExitCodeTwo) {
-    AppSandbox box;
-    box.writeText("bad.jsonl", "{\"t\": 0.2, \"menu\": [\"Fluid\", \"No such row\"], \"set\": 1}\n{\"t\": 2, \"quit\": true}\n");
-    auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("script line 1"), std::string::npos) << run.output;
+TEST(MenuApp, AScriptNamingNoRowOrAValueItsRowRefusesStopsWithExitCodeTwo) {
+    struct Case { const char* line; const char* says; const char* never; };
+    const Case cases[] = {
+        {R"({"t": 0.2, "menu": ["Fluid", "No such row"], "set": 1})", "script line 1 names no menu row", nullptr},
+        {R"({"t": 0.2, "menu": ["Presets", "Save as ..."], "set": "   "})",
+         "script line 1 sets the menu row Presets / Save as ... to what it does not take (a preset name with more than spaces)",
+         "names no menu row"}};
+    for (const auto& c : cases) {
+        AppSandbox box;
+        box.writeText("bad.jsonl", std::string(c.line) + "\n{\"t\": 2, \"quit\": true}\n");
+        auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.never) EXPECT_EQ(run.output.find(c.never), std::string::npos) << run.output;
+    }
 }
