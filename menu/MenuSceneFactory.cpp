@@ -1,6 +1,7 @@
 #include "menu/MenuSceneFactory.h"
 
 #include <string>
+#include <utility>
 
 #include "menu/ColorChooser.h"
 #include "menu/ImageSelector.h"
@@ -228,6 +229,24 @@ void makeFeedback(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
     menu.feedback = &panel;
 }
 
+void makeConfirm(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
+    GameObject& panel = popup(scene, canvas, "ConfirmPanel", {360, 200});
+    panel.getComponent<Panel>()->onDismiss = [&menu] { menu.answerReplace(false); };
+    GameObject& text = scene.createObject("Question", &panel);
+    box(text, {0, 0}, {0, 0}, {20, 16}, {320, 100});
+    auto& question = text.addComponent<Label>();
+    question.wrap = true;
+    const std::pair<const char*, bool> answers[] = {{"Cancel", false}, {"Replace", true}};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& button = scene.createObject(answers[i].first, &panel);
+        box(button, {0, 1}, {0, 1}, {20 + i * 168.0f, -16}, {152, 56});
+        captionButton(scene, button, answers[i].first).onClick = [&menu, replace = answers[i].second] {
+            menu.answerReplace(replace);
+        };
+    }
+    menu.confirmPanel = &panel;
+}
+
 ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& panelOut) {
     GameObject& panel = popup(scene, canvas, "ColorPickerPanel", {340, 420});
     auto& animator = *panel.getComponent<PanelAnimator>();
@@ -265,6 +284,7 @@ MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas,
     menu.screenshotButton = made.screenshotButton;
     menu.recordButton = made.recordButton;
     makeFeedback(scene, canvas, menu);
+    makeConfirm(scene, canvas, menu);
     ColorPicker& picker = makeColorPicker(scene, canvas, made.colorPickerPanel);
     menu.colorPickerPanel = made.colorPickerPanel;
 

@@ -61,6 +61,7 @@ public:
     GameObject* menuWindow = nullptr;         // the menu panel; its first child is the visible window
     GameObject* scrollView = nullptr;         // holds contentWrapper
     GameObject* colorPickerPanel = nullptr;   // the colour picker's dialog: placed with the panel, closed with it
+    GameObject* confirmPanel = nullptr;       // asks before a preset is replaced; its label "Question"
     Vector2 prevGUIPos;                       // local position of the last side object, units (no depth here)
 
     // Where the simulation, the autopilot and the gallery pick live; found by name when unset.
@@ -93,7 +94,12 @@ public:
     // --- Presets ------------------------------------------------------------------------------
     void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
     void createPresetInput(GameObject& sectionGO);
+    // Saves under the name without the spaces at its ends; a name of spaces only saves nothing.
+    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel.
     void savePreset(const std::string& presetName);
+    void answerReplace(bool replace);  // the question's "Replace" (true) and "Cancel" buttons
+    // Puts the shipped presets back as they were shipped; the user's own presets stay.
+    void restoreBuiltInPresets();
     // "current" / "value" of a list parameter from the entry named `name` (the last match wins).
     static void setValue(Json& param, const std::string& name, bool isPreset);
 
@@ -139,6 +145,8 @@ private:
     void gradientChanged(int index, const std::string& paramName);
     void colorChanged(Color color, GameObject& colorChooser);
     void presetChosen(const std::string& name);
+    void storePreset(const std::string& name);
+    void askBeforeReplacing(const std::string& name);
     void loadPreset();
 
     // Effects on other components, applied from the handlers and at start-up.
@@ -162,6 +170,7 @@ private:
     // A dialog beside the panel or centred below the top buttons, shrunk to fit the window.
     void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel);
 
+    std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;

@@ -57,9 +57,13 @@ void UIStateMachineFluid::start() {
 }
 
 void UIStateMachineFluid::update() {
+    // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
-    auto* pickerAnimator = colorPickerPanel ? colorPickerPanel->getComponent<PanelAnimator>() : nullptr;
-    if (menuAnimator && pickerAnimator && !menuAnimator->isShown() && pickerAnimator->isShown()) pickerAnimator->hide();
+    if (!menuAnimator || menuAnimator->isShown()) return;
+    auto* picker = colorPickerPanel ? colorPickerPanel->getComponent<PanelAnimator>() : nullptr;
+    if (picker && picker->isShown()) picker->hide();
+    auto* question = confirmPanel ? confirmPanel->getComponent<PanelAnimator>() : nullptr;
+    if (question && question->isShown()) answerReplace(false);
 }
 
 void UIStateMachineFluid::onDestroy() { resolutionSubscription = ScreenNotifier::Subscription(); }
@@ -133,6 +137,7 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
     if (RectTransform* view = rectOf(scrollView)) view->position.y = 25;
     placeDialog(colorPickerPanel, window, inset, panel);
     placeDialog(feedback, window, inset, panel);
+    placeDialog(confirmPanel, window, inset, panel);
 }
 
 void UIStateMachineFluid::placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel) {
