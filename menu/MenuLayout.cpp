@@ -41,18 +41,17 @@ MenuLayout::Panel MenuLayout::panel(Vector2 window, float leftInset, float b, fl
 }
 
 MenuLayout::Dialog MenuLayout::dialog(Vector2 window, float leftInset, const Panel& panel, Vector2 size) {
-    Dialog d;
-    if (isLandscape(window)) {
-        float left = leftInset + panel.x + panel.screenWidth() + margin, right = window.x - rightColumn;
-        Vector2 room{right - left, window.y - 2 * margin};
-        if (room.x >= size.x * 0.75f) {
-            d.scale = fitScale(size, room);
-            d.offset = {(left + right) * 0.5f - window.x * 0.5f, 0};
-            return d;
-        }
-    }
     float top = topStrip, bottom = window.y - margin;
     float left = leftInset + margin, right = window.x - margin;
+    if (isLandscape(window)) {
+        // Beside the panel when it fits there well, else over it; the button columns stay free.
+        top = margin;
+        left = leftInset + leftColumn;
+        right = window.x - rightColumn;
+        float beside = leftInset + panel.x + panel.screenWidth() + margin;
+        if (right - beside >= size.x * 0.75f) left = beside;
+    }
+    Dialog d;
     d.scale = fitScale(size, {right - left, bottom - top});
     d.offset = {(left + right) * 0.5f - window.x * 0.5f, (top + bottom) * 0.5f - window.y * 0.5f};
     return d;

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -75,16 +76,15 @@ GameObject* topModal(GameObject& object, GameObject* found) {
     return found;
 }
 
-// Beneath a modal panel controls draw as they are but take no input: ImGui's disabled flag,
-// without its dimming.
+// Beneath a modal panel controls draw as they are but take no input: the pointer is away while
+// they are drawn. (ImGui's disabled flag would also change their look.)
 void drawBeneathModal(UiControl& control, const UiDrawContext& context) {
-    ImGuiStyle& style = ImGui::GetStyle();
-    float dim = style.DisabledAlpha;
-    style.DisabledAlpha = 1;
-    ImGui::BeginDisabled(true);
-    style.DisabledAlpha = dim;
+    struct PointerAway {
+        ImVec2 saved = ImGui::GetIO().MousePos;
+        PointerAway() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+        ~PointerAway() { ImGui::GetIO().MousePos = saved; }  // also when a handler throws
+    } away;
     control.draw(context);
-    ImGui::EndDisabled();
 }
 
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
