@@ -52,6 +52,7 @@ Label& label(Scene& scene, GameObject& parent, const std::string& name, const st
     auto& l = object.addComponent<Label>();
     l.text = text;
     l.align = align;
+    l.smallestShare = 0.7f;  // long captions shrink a little on narrow windows instead of being cut
     return l;
 }
 
