@@ -38,12 +38,17 @@ bool Dropdown::selectText(const std::string& text) {
 }
 
 void Dropdown::draw(const UiDrawContext& context) {
+    const bool wasOpen = listOpen;
     listOpen = false;
     const UiRect& r = context.rect;
     if (!UiStyle::place(r)) return;
     float ppu = context.pixelsPerUnit;
     ImGui::BeginDisabled(!interactable);
-    if (ImGui::InvisibleButton("##dropdown", ImVec2(r.width, r.height))) ImGui::OpenPopup("##options");
+    bool pressed = ImGui::InvisibleButton("##dropdown", ImVec2(r.width, r.height));
+    // A press on the control while its list is open closes the list (ImGui does that as the
+    // press begins); the release must not open it again.
+    if (ImGui::IsItemActivated()) pressClosedList = wasOpen;
+    if (pressed && !pressClosedList) ImGui::OpenPopup("##options");
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(UiStyle::min(r), UiStyle::max(r),
                         UiStyle::u32(ImGui::IsItemActive() ? UiStyle::controlActive : UiStyle::control),

@@ -39,5 +39,6 @@ private:
     void drawOptions(const UiRect& control, float pixelsPerUnit);
     std::vector<std::string> optionTexts;
     int selected = 0;
-    bool listOpen = false;  // the list was drawn open in the last frame
+    bool listOpen = false;         // the list was drawn open in the last frame
+    bool pressClosedList = false;  // the current press on the control began with the list open
 };
