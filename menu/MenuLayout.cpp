@@ -40,7 +40,8 @@ MenuLayout::Panel MenuLayout::panel(Vector2 window, float leftInset, float b, fl
     return p;
 }
 
-MenuLayout::Dialog MenuLayout::dialog(Vector2 window, float leftInset, const Panel& panel, Vector2 size) {
+MenuLayout::Dialog MenuLayout::dialog(Vector2 window, float leftInset, const Panel& panel, Vector2 size,
+                                      bool besidePanel) {
     float top = topStrip, bottom = window.y - margin;
     float left = leftInset + margin, right = window.x - margin;
     if (isLandscape(window)) {
@@ -49,7 +50,7 @@ MenuLayout::Dialog MenuLayout::dialog(Vector2 window, float leftInset, const Pan
         left = leftInset + leftColumn;
         right = window.x - rightColumn;
         float beside = leftInset + panel.x + panel.screenWidth() + margin;
-        if (right - beside >= size.x * 0.75f) left = beside;
+        if (besidePanel && right - beside >= size.x * 0.75f) left = beside;
     }
     Dialog d;
     d.scale = fitScale(size, {right - left, bottom - top});

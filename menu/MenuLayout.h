@@ -35,7 +35,8 @@ public:
         Vector2 offset;     // of the dialog's centre from the window's centre, units
         float scale = 1;    // at most 1: the dialog shrinks to fit, it never grows
     };
-    // A dialog of `size` units: in landscape beside the panel when there is room there, else over
-    // it, between the button columns; in portrait below the top buttons. Shrunk to fit.
-    static Dialog dialog(Vector2 window, float leftInset, const Panel& panel, Vector2 size);
+    // A dialog of `size` units: in landscape between the button columns, beside the panel when
+    // `besidePanel` and there is room there, else over it; in portrait below the top buttons.
+    // Shrunk to fit.
+    static Dialog dialog(Vector2 window, float leftInset, const Panel& panel, Vector2 size, bool besidePanel);
 };

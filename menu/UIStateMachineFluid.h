@@ -167,8 +167,8 @@ private:
     void runRatingPrompt();
     void SetStartDate();
     float canvasScale() const;
-    // A dialog beside the panel or centred below the top buttons, shrunk to fit the window.
-    void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel);
+    // A dialog placed by MenuLayout::dialog and shrunk to fit the window.
+    void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel, bool besidePanel);
 
     std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it

@@ -135,15 +135,18 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
 
     // 25 units below the window's centre line: room for the window's title.
     if (RectTransform* view = rectOf(scrollView)) view->position.y = 25;
-    placeDialog(colorPickerPanel, window, inset, panel);
-    placeDialog(feedback, window, inset, panel);
-    placeDialog(confirmPanel, window, inset, panel);
+    // The menu's own dialogs keep the menu in view where there is room; the rating prompt, which
+    // comes without the menu, sits in the middle.
+    placeDialog(colorPickerPanel, window, inset, panel, true);
+    placeDialog(confirmPanel, window, inset, panel, true);
+    placeDialog(feedback, window, inset, panel, false);
 }
 
-void UIStateMachineFluid::placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel) {
+void UIStateMachineFluid::placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel,
+                                      bool besidePanel) {
     RectTransform* rect = rectOf(dialog);
     if (!rect) return;
-    MenuLayout::Dialog placed = MenuLayout::dialog(window, inset, panel, rect->size);
+    MenuLayout::Dialog placed = MenuLayout::dialog(window, inset, panel, rect->size, besidePanel);
     rect->position = placed.offset;
     rect->scale = {placed.scale, placed.scale};
 }
