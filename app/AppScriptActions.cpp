@@ -18,8 +18,8 @@ void AppScriptActions::key(const std::string& name) {
     if (pressKey) pressKey(name);
 }
 
-bool AppScriptActions::menu(const std::string& section, const std::string& label, const nlohmann::json& value) {
-    return actOnMenu && actOnMenu(section, label, value);
+std::string AppScriptActions::menu(const std::string& section, const std::string& label, const nlohmann::json& value) {
+    return actOnMenu ? actOnMenu(section, label, value) : "names no menu row";
 }
 
 void AppScriptActions::screenshot(const std::string& path) {

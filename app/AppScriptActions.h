@@ -14,13 +14,13 @@ public:
     std::function<void(const SDL_Event&)> dispatchEvent;   // as if polled
     std::function<void(const std::string&)> pressKey;      // "F12", "Escape", ...
     std::function<void(const std::string&)> takeScreenshot;
-    std::function<bool(const std::string&, const std::string&, const nlohmann::json&)> actOnMenu;
+    std::function<std::string(const std::string&, const std::string&, const nlohmann::json&)> actOnMenu;
     std::function<void()> quitApp;
 
     void touch(int id, TouchPhase phase, float x, float y) override;
     void tap(float x, float y) override;
     void key(const std::string& name) override;
-    bool menu(const std::string& section, const std::string& label, const nlohmann::json& value) override;
+    std::string menu(const std::string& section, const std::string& label, const nlohmann::json& value) override;
     void screenshot(const std::string& path) override;
     void quit() override;
 };

@@ -10,6 +10,7 @@ class Host;
 
 class MenuScriptActions {
 public:
-    // False when there is no menu, no such row, or the value does not fit the row's control.
-    static bool act(Host& host, const std::string& section, const std::string& label, const nlohmann::json& value);
+    // Empty when done; "names no menu row" when there is no menu or no such row; otherwise why the
+    // row's control does not take the value.
+    static std::string act(Host& host, const std::string& section, const std::string& label, const nlohmann::json& value);
 };

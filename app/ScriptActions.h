@@ -12,8 +12,10 @@ public:
     virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
     virtual void tap(float x, float y) = 0;
     virtual void key(const std::string& name) = 0;
-    // Acts through the row's own control; false when no row of that section and label exists.
-    virtual bool menu(const std::string& section, const std::string& label, const nlohmann::json& value) = 0;
+    // Acts through the row's own control. Empty when done; otherwise what went wrong, as the end
+    // of a sentence that begins with the script line ("names no menu row", or why the row
+    // refused the value).
+    virtual std::string menu(const std::string& section, const std::string& label, const nlohmann::json& value) = 0;
     virtual void screenshot(const std::string& path) = 0;
     virtual void quit() = 0;
 };

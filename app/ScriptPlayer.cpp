@@ -96,8 +96,8 @@ void ScriptPlayer::dispatch(const Event& event) {
         actions.quit();
     } else if (b.contains("menu")) {
         const auto& path = b["menu"];
-        if (!actions.menu(path[0].get<std::string>(), path[1].get<std::string>(), b["set"]))
-            failureText = "script line " + std::to_string(event.line) + " names no menu row: " + b.dump();
+        std::string wrong = actions.menu(path[0].get<std::string>(), path[1].get<std::string>(), b["set"]);
+        if (!wrong.empty()) failureText = "script line " + std::to_string(event.line) + " " + wrong + ": " + b.dump();
     }
     if (!failureText.empty()) actions.quit();
 }

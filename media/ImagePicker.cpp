@@ -43,20 +43,25 @@ ImagePicker& ImagePicker::build(Scene& scene, Gallery& gallery) {
     picker.gallery = &gallery;
 
     GameObject& panel = scene.createObject("PickerPanel", &root);
-    place(panel, {0.04f, 0.06f}, {0.96f, 0.94f}, {0, 0}, {0, 0});
-    panel.addComponent<Panel>().color.a = 0.97f;  // the buttons behind must not show through
+    // A full-window sheet, as a phone's gallery picker is: no edge of it crosses the buttons
+    // beneath, and being modal it keeps them and the menu from taking the presses on it.
+    place(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& sheet = panel.addComponent<Panel>();
+    sheet.color = {0.08f, 0.09f, 0.13f, 1};
+    sheet.rounding = 0;
+    sheet.modal = true;
     GameObject& heading = scene.createObject("Title", &panel);
-    place(heading, {0, 0}, {1, 0}, {16, 8}, {-140, 48});
+    place(heading, {0, 0}, {1, 0}, {16, 12}, {-144, 48});
     picker.title = &heading.addComponent<Label>();
     picker.title->fontSize = 20;
 
     GameObject& cancel = scene.createObject("Cancel", &panel);
-    place(cancel, {1, 0}, {1, 0}, {-116, 8}, {108, 48});
+    place(cancel, {1, 0}, {1, 0}, {-120, 12}, {108, 48});
     cancel.addComponent<Button>().onClick = [&picker] { picker.cancel(); };
     addLabel(scene, cancel, "Caption", "Cancel").align = Label::Align::Center;
 
     GameObject& view = scene.createObject("PickerView", &panel);
-    place(view, {0, 0}, {1, 1}, {8, 64}, {-16, -72});
+    place(view, {0, 0}, {1, 1}, {12, 72}, {-24, -84});
     view.addComponent<ScrollView>();
     GameObject& content = scene.createObject("PickerContent", &view);
     place(content, {0, 0}, {1, 0}, {0, 0}, {0, 0});

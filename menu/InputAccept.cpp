@@ -1,6 +1,7 @@
 #include "menu/InputAccept.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/sys/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 
@@ -17,7 +18,7 @@ void InputAccept::wire() {
 
 void InputAccept::changed() {
     TextField* text = field();
-    if (acceptButton) acceptButton->interactable = text && !text->text().empty();
+    if (acceptButton) acceptButton->interactable = text && !Text::trimmed(text->text()).empty();  // spaces are no name
 }
 
 void InputAccept::clickSave() {

@@ -72,6 +72,17 @@ GameObject* MenuRowDriver::findRow(const UIStateMachineFluid& menu, const std::s
     return nullptr;
 }
 
+std::string MenuRowDriver::takes(const GameObject& row) {
+    if (control<Slider>(row, "Slider")) return "a number";
+    if (control<Toggle>(row, "Toggle")) return "true or false";
+    if (control<Dropdown>(row, "Dropdown")) return "the text of one of its options";
+    if (control<ImageSelector>(row, "Selector")) return "a picture's position";
+    if (control<ColorChooser>(row, "ChoosenColor")) return "a colour as \"#RRGGBB\"";
+    if (control<Button>(row, "Ok")) return "\"click\"";
+    if (control<TextField>(row, "InputField")) return "a preset name with more than spaces";
+    return "nothing";
+}
+
 bool MenuRowDriver::act(UIStateMachineFluid& menu, const std::string& section, const std::string& label,
                         const nlohmann::json& value) {
     GameObject* row = findRow(menu, section, label);

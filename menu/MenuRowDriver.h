@@ -20,4 +20,6 @@ public:
     // text for the preset name. False when no such row exists or the value does not fit its control.
     static bool act(UIStateMachineFluid& menu, const std::string& section, const std::string& label,
                     const nlohmann::json& value);
+    // What the row's control takes, for a message: "a number", "a preset name with more than spaces"...
+    static std::string takes(const GameObject& row);
 };

@@ -1,6 +1,7 @@
 #include "menu/MenuSceneFactory.h"
 
 #include <string>
+#include <utility>
 
 #include "menu/ColorChooser.h"
 #include "menu/ImageSelector.h"
@@ -51,6 +52,7 @@ Label& label(Scene& scene, GameObject& parent, const std::string& name, const st
     auto& l = object.addComponent<Label>();
     l.text = text;
     l.align = align;
+    l.smallestShare = 0.7f;  // long captions shrink a little on narrow windows instead of being cut
     return l;
 }
 
@@ -197,12 +199,16 @@ GameObject& sideButton(Scene& scene, GameObject& canvas, const char* name, const
     return object;
 }
 
-// A hidden panel in the middle of the screen that fades in and out.
+// A hidden, opaque dialog in the middle of the screen that fades in and out; a press outside it
+// closes it. The menu's fitting moves and shrinks it to suit the window.
 GameObject& popup(Scene& scene, GameObject& canvas, const char* name, Vector2 size) {
     GameObject& panel = scene.createObject(name, &canvas);
     box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    panel.addComponent<Panel>();
-    panel.addComponent<PanelAnimator>();
+    auto& backdrop = panel.addComponent<Panel>();
+    backdrop.color = {0.08f, 0.09f, 0.13f, 1};
+    backdrop.modal = true;
+    auto& animator = panel.addComponent<PanelAnimator>();
+    backdrop.onDismiss = [&animator] { animator.hide(); };
     panel.setActive(false);
     return panel;
 }
@@ -227,14 +233,32 @@ void makeFeedback(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
     menu.feedback = &panel;
 }
 
+void makeConfirm(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
+    GameObject& panel = popup(scene, canvas, "ConfirmPanel", {360, 200});
+    panel.getComponent<Panel>()->onDismiss = [&menu] { menu.answerReplace(false); };
+    GameObject& text = scene.createObject("Question", &panel);
+    box(text, {0, 0}, {0, 0}, {20, 16}, {320, 100});
+    auto& question = text.addComponent<Label>();
+    question.wrap = true;
+    const std::pair<const char*, bool> answers[] = {{"Cancel", false}, {"Replace", true}};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& button = scene.createObject(answers[i].first, &panel);
+        box(button, {0, 1}, {0, 1}, {20 + i * 168.0f, -16}, {152, 56});
+        captionButton(scene, button, answers[i].first).onClick = [&menu, replace = answers[i].second] {
+            menu.answerReplace(replace);
+        };
+    }
+    menu.confirmPanel = &panel;
+}
+
 ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& panelOut) {
     GameObject& panel = popup(scene, canvas, "ColorPickerPanel", {340, 420});
     auto& animator = *panel.getComponent<PanelAnimator>();
     GameObject& pickerObject = scene.createObject("Picker", &panel);
-    box(pickerObject, {0.5f, 0}, {0.5f, 0}, {-150, 16}, {300, 300});
+    box(pickerObject, {0.5f, 0}, {0.5f, 0}, {0, 20}, {300, 300});
     auto& picker = pickerObject.addComponent<ColorPicker>();
     GameObject& done = scene.createObject("Done", &panel);
-    box(done, {0.5f, 1}, {0.5f, 1}, {-70, -16}, {140, 56});
+    box(done, {0.5f, 1}, {0.5f, 1}, {0, -20}, {140, 56});
     captionButton(scene, done, "Done").onClick = [&animator] { animator.hide(); };
     panelOut = &panel;
     return picker;
@@ -264,7 +288,9 @@ MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas,
     menu.screenshotButton = made.screenshotButton;
     menu.recordButton = made.recordButton;
     makeFeedback(scene, canvas, menu);
+    makeConfirm(scene, canvas, menu);
     ColorPicker& picker = makeColorPicker(scene, canvas, made.colorPickerPanel);
+    menu.colorPickerPanel = made.colorPickerPanel;
 
     GameObject& holder = scene.createObject("RowTemplates", &canvas);
     holder.setActive(false);  // never drawn; the copies go under contentWrapper

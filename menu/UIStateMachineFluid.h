@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menu/MenuLayout.h"
 #include "platform/engine/Component.h"
 #include "platform/sys/LinkOpener.h"
 #include "platform/gpu/Texture.h"
@@ -60,6 +61,8 @@ public:
     GameObject* feedback = nullptr;           // the rating panel (carries a PanelAnimator)
     GameObject* menuWindow = nullptr;         // the menu panel; its first child is the visible window
     GameObject* scrollView = nullptr;         // holds contentWrapper
+    GameObject* colorPickerPanel = nullptr;   // the colour picker's dialog: placed with the panel, closed with it
+    GameObject* confirmPanel = nullptr;       // asks before a preset is replaced; its label "Question"
     Vector2 prevGUIPos;                       // local position of the last side object, units (no depth here)
 
     // Where the simulation, the autopilot and the gallery pick live; found by name when unset.
@@ -70,6 +73,7 @@ public:
 
     // --- Lifecycle ----------------------------------------------------------------------------
     void start() override;
+    void update() override;  // the colour picker closes when the menu does (Esc, the menu button)
     void onDestroy() override;
 
     // --- Building the rows --------------------------------------------------------------------
@@ -91,7 +95,12 @@ public:
     // --- Presets ------------------------------------------------------------------------------
     void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
     void createPresetInput(GameObject& sectionGO);
+    // Saves under the name without the spaces at its ends; a name of spaces only saves nothing.
+    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel.
     void savePreset(const std::string& presetName);
+    void answerReplace(bool replace);  // the question's "Replace" (true) and "Cancel" buttons
+    // Puts the shipped presets back as they were shipped; the user's own presets stay.
+    void restoreBuiltInPresets();
     // "current" / "value" of a list parameter from the entry named `name` (the last match wins).
     static void setValue(Json& param, const std::string& name, bool isPreset);
 
@@ -141,6 +150,8 @@ private:
     void gradientChanged(int index, const std::string& paramName);
     void colorChanged(Color color, GameObject& colorChooser);
     void presetChosen(const std::string& name);
+    void storePreset(const std::string& name);
+    void askBeforeReplacing(const std::string& name);
     void loadPreset();
 
     // Effects on other components, applied from the handlers and at start-up.
@@ -161,7 +172,10 @@ private:
     void runRatingPrompt();
     void SetStartDate();
     float canvasScale() const;
+    // A dialog placed by MenuLayout::dialog and shrunk to fit the window.
+    void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel, bool besidePanel);
 
+    std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;

@@ -75,6 +75,7 @@ void UIStateMachineFluid::buttonValueChanged(Button& button) {
     Label* caption = children.empty() ? nullptr : children.front()->getComponent<Label>();
     if (!caption) return;
     if (caption->text == "Load") loadPreset();
+    else if (caption->text == "Restore") restoreBuiltInPresets();
     else applyButtonEffects(caption->text);
 }
 

@@ -1,13 +1,19 @@
 // Presets: the block at the top of the menu, choosing (remembers only), loading (replaces the live
-// sections) and saving under a name (replaces in place or appends).
+// sections), saving under a name (appends; replaces in place once the user agrees) and restoring
+// the presets the app ships with.
 #include "menu/UIStateMachineFluid.h"
 
 #include "menu/InputAccept.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanelAnimator.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
+#include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
 void UIStateMachineFluid::createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName) {
@@ -16,6 +22,7 @@ void UIStateMachineFluid::createPresetSection(Json& section, GameObject& section
         createParameterSectionDropdown(*choose, sectionGO, "Choose ...", sectionName);
     createButtonSection(sectionGO, "Load Preset", sectionName, "Load");
     createPresetInput(sectionGO);
+    createButtonSection(sectionGO, "Built-in presets", sectionName, "Restore");
 }
 
 void UIStateMachineFluid::createPresetInput(GameObject& sectionGO) {
@@ -55,22 +62,80 @@ void UIStateMachineFluid::loadPreset() {
     createMenuItems();
 }
 
-void UIStateMachineFluid::savePreset(const std::string& presetName) {
-    Json* root = document();
-    if (!root) return;
-    Json entry = {{"name", presetName}, {"value", JsonReader::member(root, "sections") ? (*root)["sections"] : Json::object()}};
-    Json* all = JsonWriter::walk(*root, {"Presets", "Choose ...", "all"});
-    if (!all) return;
-    if (all->is_null()) *all = Json::array();
-    if (!all->is_array()) return;
+namespace {
+using Json = UIStateMachineFluid::Json;
+
+Json* presetList(Json* root) { return root ? JsonWriter::walk(*root, {"Presets", "Choose ...", "all"}) : nullptr; }
+
+bool hasPreset(const Json* all, const std::string& name) {
+    for (const Json& preset : JsonReader::elements(all))
+        if (JsonReader::equals(JsonReader::member(&preset, "name"), name)) return true;
+    return false;
+}
+
+// Every entry named as `entry` is replaced by it, at its place; without one it goes last.
+void putPreset(Json& all, const Json& entry) {
+    if (all.is_null()) all = Json::array();
+    if (!all.is_array()) return;
+    const Json* name = JsonReader::member(&entry, "name");
     bool replaced = false;
-    for (Json& preset : *all) {
-        if (JsonReader::equals(JsonReader::member(&preset, "name"), presetName)) {
+    for (Json& preset : all) {
+        if (JsonReader::equals(JsonReader::member(&preset, "name"), name)) {
             preset = entry;
             replaced = true;
         }
     }
-    if (!replaced) all->push_back(std::move(entry));
+    if (!replaced) all.push_back(entry);
+}
+}  // namespace
+
+void UIStateMachineFluid::savePreset(const std::string& presetName) {
+    std::string name = Text::trimmed(presetName);
+    if (name.empty()) {
+        Log::write("A preset name needs more than spaces; nothing saved");
+        return;
+    }
+    if (hasPreset(presetList(document()), name) && confirmPanel) {
+        askBeforeReplacing(name);
+        return;
+    }
+    storePreset(name);
+}
+
+void UIStateMachineFluid::storePreset(const std::string& name) {
+    Json* root = document();
+    Json* all = presetList(root);
+    if (!all) return;
+    putPreset(*all, Json{{"name", name}, {"value", JsonReader::member(root, "sections") ? (*root)["sections"] : Json::object()}});
+    save();
+    createMenuItems();
+}
+
+void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
+    pendingPresetName = name;
+    if (GameObject* question = confirmPanel->findChild("Question"))
+        if (auto* label = question->getComponent<Label>())
+            label->text = "Replace the preset \"" + name + "\" with the current settings?";
+    if (auto* animator = confirmPanel->getComponent<PanelAnimator>()) animator->show();
+    else confirmPanel->setActive(true);
+}
+
+void UIStateMachineFluid::answerReplace(bool replace) {
+    std::string name = std::move(pendingPresetName);
+    pendingPresetName.clear();
+    if (confirmPanel)
+        if (auto* animator = confirmPanel->getComponent<PanelAnimator>()) animator->hide();
+    if (replace && !name.empty()) storePreset(name);
+}
+
+void UIStateMachineFluid::restoreBuiltInPresets() {
+    Json* all = presetList(document());
+    if (!all) return;
+    Json shipped = SettingsDocument::builtInDefault();
+    // The shipped ones come back as they were; the user's own presets stay.
+    for (const Json& preset : JsonReader::elements(JsonReader::at(&shipped, {"Presets", "Choose ...", "all"})))
+        if (JsonReader::member(&preset, "name") && JsonReader::member(&preset, "value")) putPreset(*all, preset);
+    Log::write("Built-in presets restored");
     save();
     createMenuItems();
 }

@@ -59,6 +59,16 @@ void UIStateMachineFluid::start() {
     }
 }
 
+void UIStateMachineFluid::update() {
+    // The menu's own dialogs go when the menu goes, however it was closed.
+    auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
+    if (!menuAnimator || menuAnimator->isShown()) return;
+    auto* picker = colorPickerPanel ? colorPickerPanel->getComponent<PanelAnimator>() : nullptr;
+    if (picker && picker->isShown()) picker->hide();
+    auto* question = confirmPanel ? confirmPanel->getComponent<PanelAnimator>() : nullptr;
+    if (question && question->isShown()) answerReplace(false);
+}
+
 void UIStateMachineFluid::onDestroy() { resolutionSubscription = ScreenNotifier::Subscription(); }
 
 // --- Image lists -------------------------------------------------------------------------------
@@ -105,24 +115,43 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
     float s = canvasScale();
     bool landscape = width > height;
     float b = landscape ? height / s : height / s * 0.5f;  // the panel's height, units
+    Vector2 window{width / s, height / s};
+    float inset = DisplayMetrics::safeArea().x / s;
+    MenuLayout::Panel panel = MenuLayout::panel(window, inset, b, landscape ? 0.8f : 0.85f);
 
     if (NavierStokesSim* sim = simulation()) sim->setCam();
-    if (RectTransform* window = rectOf(menuWindow)) window->setHeight(b);
-    if (RectTransform* inner = rectOf(firstLiveChild(menuWindow))) {
-        inner->setHeight(b);
-        // Our y grows downwards: in portrait the half-height window sits a quarter screen down.
-        inner->position = {prevGUIPos.x, landscape ? 0.0f : b * 0.5f};
+    if (RectTransform* outer = rectOf(menuWindow)) outer->setHeight(b);
+    GameObject* inner = firstLiveChild(menuWindow);
+    if (RectTransform* rect = rectOf(inner)) {
+        // The panel's own frame is scaled on narrow windows, so its size is in that frame's units.
+        rect->size = {panel.width, panel.height};
+        rect->scale = {panel.scale, panel.scale};
+        rect->position = {panel.x, panel.y};
     }
-    if (RectTransform* view = rectOf(scrollView)) view->setHeight(b * (landscape ? 0.8f : 0.85f));
+    if (RectTransform* view = rectOf(scrollView)) view->setHeight(panel.viewHeight);
 
     // The inset is added to each side object's own position from before any inset, so a rotation
-    // (which calls this again) never pushes them further right.
-    float inset = DisplayMetrics::safeArea().x / s;
+    // (which calls this again) never pushes them further right; the panel's own is the layout's.
     for (size_t i = 0; i < guiObjectsOnSide.size() && i < sideOrigins.size(); ++i)
-        if (RectTransform* rect = rectOf(guiObjectsOnSide[i])) rect->position.x = sideOrigins[i].x + inset;
+        if (RectTransform* rect = rectOf(guiObjectsOnSide[i]))
+            rect->position.x = (guiObjectsOnSide[i] == inner ? panel.x : sideOrigins[i].x) + inset;
 
     // 25 units below the window's centre line: room for the window's title.
     if (RectTransform* view = rectOf(scrollView)) view->position.y = 25;
+    // The menu's own dialogs keep the menu in view where there is room; the rating prompt, which
+    // comes without the menu, sits in the middle.
+    placeDialog(colorPickerPanel, window, inset, panel, true);
+    placeDialog(confirmPanel, window, inset, panel, true);
+    placeDialog(feedback, window, inset, panel, false);
+}
+
+void UIStateMachineFluid::placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel,
+                                      bool besidePanel) {
+    RectTransform* rect = rectOf(dialog);
+    if (!rect) return;
+    MenuLayout::Dialog placed = MenuLayout::dialog(window, inset, panel, rect->size, besidePanel);
+    rect->position = placed.offset;
+    rect->scale = {placed.scale, placed.scale};
 }
 
 // --- Rating prompt -------------------------------------------------------------------------------

@@ -7,17 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sys/Text.h"
+
 namespace {
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string trimmed(const std::string& text) {
-    auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 }  // namespace
@@ -32,9 +28,9 @@ std::optional<std::filesystem::path> UserFolders::parseEntry(const std::string& 
     std::istringstream lines(fileText);
     std::string line;
     while (std::getline(lines, line)) {
-        line = trimmed(line);
+        line = Text::trimmed(line);
         if (line.rfind(key + "=", 0) != 0) continue;
-        std::string value = trimmed(line.substr(key.size() + 1));
+        std::string value = Text::trimmed(line.substr(key.size() + 1));
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
         value = value.substr(1, value.size() - 2);
         // The format allows only "$HOME/..." or an absolute path.

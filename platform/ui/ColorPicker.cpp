@@ -15,7 +15,9 @@ void ColorPicker::draw(const UiDrawContext& context) {
     if (!UiStyle::place(r)) return;
     float side = std::min(r.width, r.height);
     ImGui::SetCursorScreenPos(ImVec2(r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f));
-    ImGui::SetNextItemWidth(side);
+    // ImGui keeps room right of the wheel for a bar it does not draw with the wheel; asking for
+    // that much more makes the wheel exactly `side` across, centred in the rectangle.
+    ImGui::SetNextItemWidth(side + ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x);
     float rgb[3] = {current.r, current.g, current.b};
     ImGui::BeginDisabled(!interactable);
     bool changed = ImGui::ColorPicker3("##picker", rgb,

@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 #include "platform/ui/UiStyle.h"
 
 void Label::draw(const UiDrawContext& context) {
@@ -9,6 +11,11 @@ void Label::draw(const UiDrawContext& context) {
     const UiRect& r = context.rect;
     float wrapWidth = wrap ? r.width : 0.0f;
     ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrapWidth, text.c_str());
+    if (!wrap && extent.x > r.width && smallestShare < 1) {
+        float share = std::max(smallestShare, r.width / extent.x);
+        size *= share;
+        extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+    }
     float x = r.x;
     if (align == Align::Center) x += (r.width - extent.x) * 0.5f;
     if (align == Align::Right) x += r.width - extent.x;

@@ -15,6 +15,9 @@ public:
     float fontSize = 18;       // units
     Align align = Align::Left; // horizontal; text is always centred vertically
     bool wrap = false;         // break long text into lines within the width
+    // A line too long for the width is drawn smaller, down to this share of fontSize, rather than
+    // cut (row captions on narrow windows); 1: never smaller.
+    float smallestShare = 1;
 
     bool blocksPointer() const override { return false; }
     void draw(const UiDrawContext& context) override;

@@ -20,6 +20,9 @@ public:
 
     // True when a finger on it belongs to the interface, not to the fluid.
     virtual bool blocksPointer() const { return true; }
+    // True while it takes every press anywhere on the window, not only those on it: an open list
+    // or a dialog, which a press outside closes.
+    virtual bool holdsEveryPointer() const { return false; }
     virtual void draw(const UiDrawContext& context) = 0;
     // After the object's children were drawn (a scroll view closes its clipping here).
     virtual void drawAfterChildren(const UiDrawContext& context) {}

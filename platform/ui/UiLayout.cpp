@@ -82,11 +82,10 @@ bool hitNode(const GameObject& o, Vector2 p) {
     if (!shown(o)) return false;
     if (auto* animator = o.getComponent<PanelAnimator>(); animator && animator->visibility() <= 0) return false;
     auto* t = o.getComponent<RectTransform>();
-    if (t && t->clip.contains(p)) {
-        for (const auto& c : o.components()) {
-            auto* control = dynamic_cast<const UiControl*>(c.get());
-            if (control && control->enabled && control->blocksPointer()) return true;
-        }
+    bool on = t && t->clip.contains(p);
+    for (const auto& c : o.components()) {
+        auto* control = dynamic_cast<const UiControl*>(c.get());
+        if (control && control->enabled && control->blocksPointer() && (on || control->holdsEveryPointer())) return true;
     }
     for (const GameObject* child : o.children())
         if (hitNode(*child, p)) return true;

@@ -13,5 +13,6 @@ public:
     static void layout(GameObject& canvasRoot, float windowWidth, float windowHeight);
     // True when an active, visible interactive control or panel of the laid-out tree covers the
     // point (window pixels, top-left origin). Children of a scroll view count only inside the view.
+    // A control that holds every pointer (an open list, a shown dialog) covers every point.
     static bool hit(const GameObject& canvasRoot, Vector2 windowPixel);
 };

@@ -12,6 +12,10 @@ public:
     static constexpr float fontSize = 18;        // units: the default label size
     static constexpr float rounding = 8;         // units: corner radius of panels and controls
     static constexpr Color panel{0.05f, 0.06f, 0.09f, 0.78f};
+    static constexpr Color popup{0.08f, 0.09f, 0.13f, 1.0f};   // lists and dialogs: nothing shows through
+    static constexpr Color popupEdge{0.30f, 0.34f, 0.44f, 1.0f};
+    static constexpr float disabledAlpha = 0.4f;  // a control that takes no input, and its caption
+    static constexpr float textPadding = 10;     // units between a control's edge and its text
     static constexpr Color control{0.16f, 0.18f, 0.24f, 0.92f};
     static constexpr Color controlActive{0.24f, 0.27f, 0.36f, 0.96f};
     static constexpr Color accent{0.30f, 0.72f, 0.95f, 1.0f};

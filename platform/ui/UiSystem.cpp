@@ -7,8 +7,10 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -18,6 +20,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenNotifier.h"
@@ -57,17 +60,51 @@ struct DrawScratch {
 };
 DrawScratch scratch;
 
+// The top shown modal panel of this frame, until drawing reaches it: everything drawn before it
+// lies beneath it and takes no input.
+GameObject* modalAhead = nullptr;
+
+bool visible(const GameObject& object) {
+    auto* animator = object.getComponent<PanelAnimator>();
+    return !object.destroyed() && object.activeSelf() && (!animator || animator->visibility() > 0);
+}
+
+// The last modal panel in drawing order that is on screen (the one on top), or null.
+GameObject* topModal(GameObject& object, GameObject* found) {
+    if (!visible(object)) return found;
+    if (auto* panel = object.getComponent<Panel>(); panel && panel->enabled && panel->modal) found = &object;
+    for (GameObject* child : object.children()) found = topModal(*child, found);
+    return found;
+}
+
+// Beneath a modal panel controls draw as they are but take no input: the pointer is away while
+// they are drawn. (ImGui's disabled flag would also change their look.)
+void drawBeneathModal(UiControl& control, const UiDrawContext& context) {
+    struct PointerAway {
+        ImVec2 saved = ImGui::GetIO().MousePos;
+        PointerAway() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+        ~PointerAway() { ImGui::GetIO().MousePos = saved; }  // also when a handler throws
+    } away;
+    control.draw(context);
+}
+
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
     if (object.destroyed() || !object.activeSelf()) return;
     if (auto* animator = object.getComponent<PanelAnimator>()) alpha *= animator->visibility();
     if (alpha <= 0) return;
+    if (&object == modalAhead) modalAhead = nullptr;
     auto* t = object.getComponent<RectTransform>();
     UiDrawContext context{t ? t->rect : parentRect, t ? t->pixelsPerUnit : parentPpu, alpha};
     const size_t firstControl = scratch.controls.size();
+    bool takesNoInput = false;
     for (const auto& c : object.components())
-        if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled)
+        if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled) {
             scratch.controls.push_back(control);
+            takesNoInput = takesNoInput || !control->interactable;
+        }
     const size_t endControl = scratch.controls.size();
+    // A control that takes no input shows it on its caption too.
+    float childAlpha = takesNoInput ? alpha * UiStyle::disabledAlpha : alpha;
 
     ImGui::PushID(&object);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
@@ -79,12 +116,16 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
             Log::write(std::string("Exception in interface event of ") + object.name() + ": " + error.what());
         }
     };
-    for (size_t i = firstControl; i < endControl; ++i) guarded([&] { scratch.controls[i]->draw(context); });
+    for (size_t i = firstControl; i < endControl; ++i)
+        guarded([&] {
+            if (modalAhead) drawBeneathModal(*scratch.controls[i], context);
+            else scratch.controls[i]->draw(context);
+        });
     const size_t firstChild = scratch.children.size();
     scratch.children.insert(scratch.children.end(), object.children().begin(), object.children().end());
     const size_t endChild = scratch.children.size();
     for (size_t i = firstChild; i < endChild; ++i)
-        drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, alpha);
+        drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, childAlpha);
     scratch.children.resize(firstChild);
     for (size_t i = endControl; i-- > firstControl;) guarded([&] { scratch.controls[i]->drawAfterChildren(context); });
     scratch.controls.resize(firstControl);
@@ -100,6 +141,7 @@ void applyStyle() {
     style.PopupRounding = 8;
     style.PopupBorderSize = 0;
     style.TouchExtraPadding = ImVec2(0, 0);
+    style.DisabledAlpha = UiStyle::disabledAlpha;
     style.Colors[ImGuiCol_Header] = ImVec4(0.30f, 0.72f, 0.95f, 0.45f);
     style.Colors[ImGuiCol_HeaderHovered] = ImVec4(0.30f, 0.72f, 0.95f, 0.30f);
     style.Colors[ImGuiCol_HeaderActive] = ImVec4(0.30f, 0.72f, 0.95f, 0.60f);
@@ -148,6 +190,8 @@ void UiSystem::trackPointer(const SDL_Event& event, bool& consumed) {
         pointer = at;
         pointerDown = pressLatch = true;
         pressCaptured = isOverInterface(at);
+        freshPress = true;
+        pressPoint = at;
         consumed = pressCaptured;
     };
     auto release = [&] {
@@ -256,18 +300,38 @@ void UiSystem::draw() {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
     layoutAll(roots);
+    GameObject* modal = nullptr;
+    for (GameObject* root : roots)
+        for (GameObject* child : root->children()) modal = topModal(*child, modal);
+    modalAhead = modal;
     for (GameObject* root : roots) {
         float rootPpu = root->getComponent<Canvas>()->pixelsPerUnit();
         UiRect screen{0, 0, io.DisplaySize.x, io.DisplaySize.y};
         std::vector<GameObject*> children = root->children();
         for (GameObject* child : children) drawNode(*child, screen, rootPpu, 1);
     }
+    modalAhead = nullptr;
+    // Dismissed after drawing: in this frame the press met only inert controls beneath the panel.
+    if (freshPress && modal) dismissOnOutsidePress(*modal);
+    freshPress = false;
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The GL3 backend asks for desktop-only state (the polygon mode) on every draw; on GL ES that
     // raises invalid-enum. Clear it so the error checks of the code after us stay meaningful.
     while (glGetError() != GL_NO_ERROR) {}
+}
+
+void UiSystem::dismissOnOutsidePress(GameObject& modal) {
+    auto* rect = modal.getComponent<RectTransform>();
+    auto* panel = modal.getComponent<Panel>();
+    if (!panel || !panel->onDismiss || (rect && rect->rect.contains(pressPoint))) return;
+    std::function<void()> dismiss = panel->onDismiss;  // it may rebuild the tree that holds the panel
+    try {
+        dismiss();
+    } catch (const std::exception& error) {
+        Log::write(std::string("Exception in interface event of ") + modal.name() + ": " + error.what());
+    }
 }
 
 bool UiSystem::isOverInterface(Vector2 windowPixel) {

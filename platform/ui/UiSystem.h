@@ -29,6 +29,8 @@ public:
     // and its moves and release, the wheel over it, keys while a text field is being edited).
     bool handleEvent(const SDL_Event& event);
     // Polls the screen-change notifier, lays out and draws every canvas; a no-op before init().
+    // While a modal panel is shown the controls drawn before it take no input, and a press that
+    // began outside it dismisses it.
     void draw();
 
     // True when a visible interactive control or a visible panel lies under the point (window
@@ -38,6 +40,7 @@ public:
 private:
     void trackPointer(const SDL_Event& event, bool& consumed);
     void updateFont(float pixelsPerUnit);
+    void dismissOnOutsidePress(GameObject& modal);
     float pointerScale() const;  // window coordinates to drawable pixels
 
     SDL_Window* window = nullptr;
@@ -47,6 +50,8 @@ private:
     bool pointerDown = false;
     bool pressLatch = false;          // a press and release within one frame still clicks
     bool pressCaptured = false;       // the current press began over the interface
+    bool freshPress = false;          // a press began since the last draw
+    Vector2 pressPoint;               // where it began, window pixels
     long long pointerFinger = -1;     // the SDL finger that drives the pointer, -1: none
     bool fingerPointer = false;
 };

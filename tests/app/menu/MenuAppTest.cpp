@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../AppRunner.h"
 #include "../Picture.h"
 
@@ -45,10 +48,57 @@ TEST(MenuApp, ScriptedChangesGoThroughTheRowsAndAreSaved) {
     ASSERT_TRUE(shot.valid());
 }
 
-TEST(MenuApp, AScriptNamingNoRowStopsWithExitCodeTwo) {
+TEST(MenuApp, AScriptNamingNoRowOrAValueItsRowRefusesStopsWithExitCodeTwo) {
+    struct Case { const char* line; const char* says; const char* never; };
+    const Case cases[] = {
+        {R"({"t": 0.2, "menu": ["Fluid", "No such row"], "set": 1})", "script line 1 names no menu row", nullptr},
+        {R"({"t": 0.2, "menu": ["Presets", "Save as ..."], "set": "   "})",
+         "script line 1 sets the menu row Presets / Save as ... to what it does not take (a preset name with more than spaces)",
+         "names no menu row"}};
+    for (const auto& c : cases) {
+        AppSandbox box;
+        box.writeText("bad.jsonl", std::string(c.line) + "\n{\"t\": 2, \"quit\": true}\n");
+        auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.never) EXPECT_EQ(run.output.find(c.never), std::string::npos) << run.output;
+    }
+}
+
+TEST(MenuApp, TheNeonPresetKeepsItsColoursWhileStirred) {
     AppSandbox box;
-    box.writeText("bad.jsonl", "{\"t\": 0.2, \"menu\": [\"Fluid\", \"No such row\"], \"set\": 1}\n{\"t\": 2, \"quit\": true}\n");
-    auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("script line 1"), std::string::npos) << run.output;
+    // Load "Neon", then stir most of the window in wide loops for about a second. With its old
+    // values four fifths of the picture turned flat white within that time.
+    const int width = 180, height = 390;
+    std::string script = "{\"t\": 0.1, \"menu\": [\"Presets\", \"Choose ...\"], \"set\": \"Neon\"}\n"
+                         "{\"t\": 0.15, \"menu\": [\"Presets\", \"Load Preset\"], \"set\": \"click\"}\n"
+                         "{\"t\": 0.3, \"touch\": \"down\", \"id\": 0, \"x\": 90, \"y\": 195}\n";
+    double t = 0.3;
+    for (int i = 0; i < 70; ++i) {
+        t += 0.016;
+        double a = i * 0.15;
+        script += "{\"t\": " + std::to_string(t) + ", \"touch\": \"move\", \"id\": 0, \"x\": " +
+                  std::to_string(width / 2 + width / 3 * std::cos(a)) + ", \"y\": " +
+                  std::to_string(height / 2 + height / 4 * std::sin(a * 1.3)) + "}\n";
+    }
+    script += "{\"t\": " + std::to_string(t + 0.01) + ", \"touch\": \"up\", \"id\": 0}\n";
+    script += "{\"t\": " + std::to_string(t + 0.1) + ", \"quit\": true}\n";
+    box.writeText("neon.jsonl", script);
+    auto run = box.run({"--headless", "--size", std::to_string(width) + "x" + std::to_string(height), "--fixed-dt",
+                        "0.016", "--seed", "3", "--script", box.path("neon.jsonl").string(), "--screenshot",
+                        box.path("neon.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto shot = Picture::load(box.path("neon.png"));
+    ASSERT_TRUE(shot.valid());
+    long white = 0, vivid = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const auto* p = shot.at(x, y);
+            int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+            if (low > 220) ++white;
+            if (high - low > 80) ++vivid;
+        }
+    long all = long(shot.width) * shot.height;
+    EXPECT_LT(white, all / 20) << "washed out to white";
+    EXPECT_GT(vivid, all / 2) << "colourful where it was stirred";
 }

@@ -14,9 +14,9 @@ struct Recorder : ScriptActions {
     }
     void tap(float x, float y) override { calls.push_back("tap " + std::to_string(static_cast<int>(x))); }
     void key(const std::string& name) override { calls.push_back("key " + name); }
-    bool menu(const std::string& s, const std::string& l, const nlohmann::json& v) override {
+    std::string menu(const std::string& s, const std::string& l, const nlohmann::json& v) override {
         calls.push_back("menu " + s + "/" + l + "=" + v.dump());
-        return knownRow;
+        return knownRow ? "" : "names no menu row";
     }
     void screenshot(const std::string& path) override { calls.push_back("shot " + path); }
     void quit() override { calls.push_back("quit"); }

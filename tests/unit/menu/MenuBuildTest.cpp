@@ -8,7 +8,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Rows = std::vector<std::string>;
 
-const Rows presetBlock = {"heading:Presets", "Dropdown:Choose ...", "Ok:Load Preset", "InputField:Save as ..."};
+const Rows presetBlock = {"heading:Presets", "Dropdown:Choose ...", "Ok:Load Preset", "InputField:Save as ...",
+                          "Ok:Built-in presets"};
 
 Rows withPresets(Rows rest) {
     Rows all = presetBlock;

@@ -1,10 +1,13 @@
-// Presets: choosing remembers, "Load" replaces the live sections, saving stores under a name.
+// Presets: choosing remembers, "Load" replaces the live sections, saving stores under a trimmed
+// name and asks before replacing, restoring brings the shipped presets back.
 #include "MenuFixture.h"
 
 #include "menu/InputAccept.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "settings/SettingsDocument.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -18,22 +21,59 @@ std::vector<std::string> presetNames(const Json& doc) {
 }
 }  // namespace
 
-TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneInPlaceAndKeepsTheSelection) {
+TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndKeepsTheSelection) {
     start(documentWith(speed));
-    ASSERT_TRUE(act("Presets", "Save as ...", "Calm"));
-    EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"}));
+    ASSERT_TRUE(act("Presets", "Save as ...", "  Calm "));
+    EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"})) << "the name is trimmed";
     EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"], doc()["sections"]);
+    EXPECT_FALSE(menu->confirmPanel->activeSelf()) << "a new name asks nothing";
 
+    // An existing name asks first: "Cancel" keeps the stored preset, "Replace" replaces it in place.
+    auto answer = [&](const char* button) { menu->confirmPanel->findChild(button)->getComponent<Button>()->click(); };
+    auto storedSpeedOfA = [&] { return doc()["Presets"]["Choose ..."]["all"][0]["value"]["Fluid"]["Speed"]["current"].get<float>(); };
     ASSERT_TRUE(act("Fluid", "Speed", 0.75));
     ASSERT_TRUE(act("Presets", "Save as ...", "A"));
+    ASSERT_TRUE(menu->confirmPanel->activeSelf());
+    EXPECT_NE(menu->confirmPanel->findChild("Question")->getComponent<Label>()->text.find("\"A\""), std::string::npos);
+    answer("Cancel");
+    EXPECT_FLOAT_EQ(storedSpeedOfA(), 0.1f);
+    ASSERT_TRUE(act("Presets", "Save as ...", "A "));
+    answer("Replace");
     EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"}));
-    EXPECT_FLOAT_EQ(doc()["Presets"]["Choose ..."]["all"][0]["value"]["Fluid"]["Speed"]["current"].get<float>(), 0.75f);
+    EXPECT_FLOAT_EQ(storedSpeedOfA(), 0.75f);
     EXPECT_EQ(presetNames(stored()), (std::vector<std::string>{"A", "B", "Calm"}));
 
     auto* list = row("Presets", "Choose ...")->findChild("Dropdown")->getComponent<Dropdown>();
     EXPECT_EQ(list->selectedText(), "A");
     EXPECT_EQ(list->options(), (std::vector<std::string>{"A", "B", "Calm"}));
     EXPECT_EQ(doc()["Presets"]["Choose ..."]["current"]["name"], "A");
+}
+
+TEST_F(MenuFixture, ClosingTheMenuWhileTheQuestionIsAskedReplacesNothing) {
+    start(documentWith(speed));
+    ASSERT_TRUE(act("Fluid", "Speed", 0.75));
+    ASSERT_TRUE(act("Presets", "Save as ...", "B"));
+    menu->menuWindow->setActive(false);
+    menu->update();
+    menu->answerReplace(true);  // a late press of "Replace" finds nothing waiting
+    EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][1]["value"]["Fluid"]["Speed"]["current"], 0.9);
+}
+
+TEST_F(MenuFixture, RestoringPutsTheShippedPresetsBackAndKeepsTheUsersOwn) {
+    start(documentWith(speed));
+    Json shipped = SettingsDocument::builtInDefault()["Presets"]["Choose ..."]["all"];
+    ASSERT_FALSE(shipped.empty());
+    // The user's "A", and a shipped preset overwritten by the user.
+    std::string first = shipped[0]["name"];
+    auto& all = doc()["Presets"]["Choose ..."]["all"];
+    all.push_back({{"name", first}, {"value", doc()["sections"]}});
+    ASSERT_TRUE(act("Presets", "Built-in presets", "click"));
+    std::vector<std::string> expected{"A", "B", first};
+    for (size_t i = 1; i < shipped.size(); ++i) expected.push_back(shipped[i]["name"]);
+    EXPECT_EQ(presetNames(stored()), expected);
+    EXPECT_EQ(stored()["Presets"]["Choose ..."]["all"][2]["value"], shipped[0]["value"]);
+    EXPECT_EQ(row("Presets", "Choose ...")->findChild("Dropdown")->getComponent<Dropdown>()->options().size(),
+              expected.size());
 }
 
 TEST_F(MenuFixture, ChoosingAPresetChangesNoParameterUntilLoad) {
@@ -76,9 +116,16 @@ TEST_F(MenuFixture, TheAcceptButtonFollowsTheNameFieldAndTheFieldEmptiesAfterSav
     EXPECT_FALSE(act("Presets", "Save as ...", "")) << "an empty name cannot be saved";
     EXPECT_EQ(presetNames(doc()).size(), 2u);
 
+    // Spaces are no name: the button stays off, and a save that gets through anyway stores nothing.
     field->setText("   ");
+    EXPECT_FALSE(accept->interactable);
+    EXPECT_FALSE(act("Presets", "Save as ...", " \t "));
+    menu->savePreset("   ");
+    EXPECT_EQ(presetNames(doc()).size(), 2u);
+
+    field->setText("New");
     accept->click();  // the old row still clears itself after the rebuild
     EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(accept->interactable);
-    EXPECT_EQ(presetNames(doc()).back(), "   ");
+    EXPECT_EQ(presetNames(doc()).back(), "New");
 }

@@ -238,6 +238,36 @@ TEST_F(UiFixture, OverInterfaceMeansAVisibleControlOrPanel) {
     EXPECT_FALSE(UiSystem::isOverInterface({150, 550}));
 }
 
+TEST_F(UiFixture, AShownDialogHoldsEveryPointerUntilItFades) {
+    GameObject& dialog = make("Dialog", nullptr, {50, 50}, {100, 100});
+    dialog.addComponent<Panel>().modal = true;
+    auto& animator = dialog.addComponent<PanelAnimator>();
+    EXPECT_TRUE(UiSystem::isOverInterface({350, 700})) << "far from it: a press there closes it";
+    animator.hide();
+    host.runFrame();
+    EXPECT_TRUE(UiSystem::isOverInterface({350, 700})) << "still fading";
+    for (int i = 0; i < 6; ++i) host.runFrame();
+    EXPECT_FALSE(UiSystem::isOverInterface({350, 700}));
+    dialog.getComponent<Panel>()->modal = false;
+    animator.show();
+    host.runFrame();
+    EXPECT_FALSE(UiSystem::isOverInterface({350, 700})) << "a plain panel covers only itself";
+}
+
+TEST(Dropdown, TheListOpensBelowOrAboveWhereItFitsBetter) {
+    struct Case { float controlY, windowHeight; size_t count; float y, height; const char* what; };
+    // A control 40 high; options 30 high each.
+    for (const Case& c : {Case{100, 800, 5, 140, 150, "room below"},
+                          Case{700, 800, 5, 550, 150, "no room below, more above"},
+                          Case{300, 400, 20, 0, 300, "too long either way: the larger side, cut"},
+                          Case{100, 400, 20, 140, 260, "too long, more room below"}}) {
+        UiRect list = Dropdown::optionsRect({10, c.controlY, 200, 40}, 30, c.count, c.windowHeight);
+        EXPECT_FLOAT_EQ(list.y, c.y) << c.what;
+        EXPECT_FLOAT_EQ(list.height, c.height) << c.what;
+        EXPECT_FLOAT_EQ(list.x, 10) << c.what;
+    }
+}
+
 TEST_F(UiFixture, LayoutFollowsAnchorsScaleAndDensity) {
     GameObject& bar = make("Bar", nullptr, {0, -10}, {0, 50});
     auto& t = *bar.getComponent<RectTransform>();
