@@ -69,7 +69,7 @@ TEST(MenuApp, TheNeonPresetKeepsItsColoursWhileStirred) {
     AppSandbox box;
     // Load "Neon", then stir most of the window in wide loops for about a second. With its old
     // values four fifths of the picture turned flat white within that time.
-    const int width = 180, height = 390;
+    const int width = 200, height = 434;
     std::string script = "{\"t\": 0.1, \"menu\": [\"Presets\", \"Choose ...\"], \"set\": \"Neon\"}\n"
                          "{\"t\": 0.15, \"menu\": [\"Presets\", \"Load Preset\"], \"set\": \"click\"}\n"
                          "{\"t\": 0.3, \"touch\": \"down\", \"id\": 0, \"x\": 90, \"y\": 195}\n";

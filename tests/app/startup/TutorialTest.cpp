@@ -47,7 +47,7 @@ TEST(Tutorial, TheFirstStartShowsItOnceAndFiveTapsOnTheCardsDismissIt) {
 
 TEST(Tutorial, TheMenusHelpShowsTheFirstPageAndClosesTheMenu) {
     AppSandbox box, first(FirstStart::fresh);
-    Picture fromMenu = runScript(box, "help", "{\"t\": 0.2, \"key\": \"Escape\"}\n" + taps({0.5}, 250, 146), 1.2);
+    Picture fromMenu = runScript(box, "help", "{\"t\": 0.2, \"key\": \"Escape\"}\n" + taps({0.5}, 147, 163), 1.2);
     Picture shown = runScript(first, "shown", "", 1.2);
     Picture plain = runScript(box, "plain", "", 1.2);
     ASSERT_TRUE(fromMenu.valid() && shown.valid() && plain.valid());
