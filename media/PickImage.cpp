@@ -44,24 +44,18 @@ void PickImage::PickImageFromGallery() {
     Log::write("Permission result: " + permissionName(permission));
 }
 
-int PickImage::mipLevelsFor(int width, int height) {
-    int levels = 1;
-    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
-    return levels;
-}
-
 void PickImage::onImagePicked(const std::optional<std::string>& path) {
     Log::write("Image path: " + path.value_or(""));
     if (!path) return;
     std::string why;
-    auto picture = Gallery::loadImage(*path, Screen::width(), &why);
+    auto picture = Gallery::loadToCover(*path, Screen::width(), Screen::height(), &why);
     if (!picture) {
         Log::write("Couldn't load texture from " + *path);
         MediaMessage::show("Couldn't load the picture " + std::filesystem::path(*path).filename().string() +
                            (why.empty() ? "" : ": " + why));
         return;
     }
-    const int mip = mipLevelsFor(picture->width, picture->height);
+    const int mip = Texture::fullMipChain(picture->width, picture->height);
     if (PreferenceStore* store = PreferenceStore::instance()) {
         store->setInt("height", picture->height);
         store->setInt("width", picture->width);

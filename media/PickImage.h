@@ -27,7 +27,4 @@ public:
     void onImagePicked(const std::optional<std::string>& path);
     // Writes the picture as JPEG to the persistent data folder, then waits a frame.
     Routine SaveTexture(Bitmap picture);
-
-    // Mipmap levels of a full chain for a picture of this size.
-    static int mipLevelsFor(int width, int height);
 };

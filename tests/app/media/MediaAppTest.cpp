@@ -141,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"t\": 0.5, \"key\": \"F10\"}\n{\"t\": 1.5, \"quit\": true}\n", 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture wider than the window is reduced to its width, shown behind the fluid, stored as JPEG
-// with its reduced size, and shown again at the next start without being picked again.
+// A picture larger than the window is reduced until it just covers the window in either
+// orientation, shown behind the fluid, stored as JPEG with its reduced size, and shown again at the
+// next start without being picked again.
 TEST(MediaApp, APickedPictureBecomesTheBackgroundAndComesBackAfterARestart) {
     AppSandbox box;
     setParameter(box, "Background", "Type", {{"name", "Image"}, {"value", "Image"}});
@@ -153,9 +154,9 @@ TEST(MediaApp, APickedPictureBecomesTheBackgroundAndComesBackAfterARestart) {
     ASSERT_EQ(picked.exitCode, 0) << picked.output;
     EXPECT_NE(picked.output.find("Image path: " + (box.galleryDir() / "red.png").string()), std::string::npos);
     auto prefs = box.prefs();
-    EXPECT_EQ(prefs["width"], 360);
-    EXPECT_EQ(prefs["height"], 180);
-    EXPECT_EQ(prefs["mip"], 9);
+    EXPECT_EQ(prefs["width"], 1280);
+    EXPECT_EQ(prefs["height"], 640);
+    EXPECT_EQ(prefs["mip"], 11);
     auto photo = AppSandbox::readText(box.dataDir() / "Photo.png");
     ASSERT_GE(photo.size(), 3u);
     EXPECT_EQ(photo.substr(0, 3), "\xFF\xD8\xFF");
