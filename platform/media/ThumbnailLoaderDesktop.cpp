@@ -12,7 +12,7 @@
 #include "platform/media/ThumbnailLoader.h"
 
 namespace {
-constexpr int workerNice = 10;  // on Linux a thread has its own nice value
+constexpr int workerNice = 19;  // the lowest; on Linux a thread has its own nice value
 constexpr unsigned maxWorkers = 3;
 
 unsigned workerCount() {
