@@ -182,3 +182,38 @@ TEST(MediaApp, ACancelledPickChangesNothing) {
     EXPECT_FALSE(fs::exists(box.dataDir() / "Photo.png"));
     EXPECT_FALSE(box.prefs().contains("width"));
 }
+
+// Picked under the default background colour, the picture still shows: the type becomes "Image"
+// (and stays so). It fills the window with its proportions kept: of a 2 : 1 picture with a green
+// band over its middle eighth, a portrait window shows only the middle, so the band spans far more
+// of the window's width than the eighth a stretched picture would give it.
+TEST(MediaApp, APicturePickedUnderABackgroundColourShowsFillingTheWindowWithItsProportions) {
+    AppSandbox box;
+    const int width = 800, height = 400;
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool band = x >= 350 && x < 450;
+            auto* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = band ? 20 : 230, p[1] = band ? 230 : 20, p[2] = 20;
+        }
+    ASSERT_TRUE(stbi_write_png((box.galleryDir() / "band.png").c_str(), width, height, 3, rgb.data(), width * 3));
+    box.writeText("pick.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Return\"}\n{\"t\": 0.6, \"quit\": true}\n");
+    AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("pick.jsonl").string(),
+                                            "--screenshot", box.path("shot.png").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto settings = nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
+    EXPECT_EQ(settings["sections"]["Background"]["Type"]["current"]["name"], "Image");
+
+    // The band of 100 of the 225 picture columns a 360 x 640 window shows: 160 of its 360 columns.
+    Picture shot = Picture::load(box.path("shot.png"));
+    ASSERT_TRUE(shot.valid());
+    int green = 0, red = 0;
+    for (int x = 0; x < shot.width; ++x) {
+        const auto* p = shot.at(x, shot.height / 2);
+        green += p[1] > 150 && p[0] < 90;
+        red += p[0] > 150 && p[1] < 90;
+    }
+    EXPECT_NEAR(green, 160, 12) << red;
+    EXPECT_GT(red, 150);
+}
