@@ -65,9 +65,10 @@ void Recorder::update() {
 
 fs::path Recorder::recordingsFolder() {
     if (PreferenceStore* store = PreferenceStore::instance()) return store->dataDir() / "Recordings";
+    // A folder of our own: the recovery removes what it cannot play, so never a shared one.
     std::error_code ec;
     fs::path folder = fs::temp_directory_path(ec);
-    return ec ? fs::path("/tmp") : folder;
+    return (ec ? fs::path("/tmp") : folder) / "Vortelle Recordings";
 }
 
 std::string Recorder::videoName(std::int64_t secondsSinceEpoch) {

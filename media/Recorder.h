@@ -59,8 +59,8 @@ public:
     // The video's size and rates for the current screen and "Record quality".
     RecordingFormat chooseFormat() const;
 
-    // Where recordings are written while they run: `<data-dir>/Recordings/` (the temporary folder
-    // without a preference store).
+    // Where recordings are written while they run: `<data-dir>/Recordings/` (a folder of its own
+    // in the temporary folder without a preference store).
     static std::filesystem::path recordingsFolder();
     // "Vortelle 2026-05-17 14-03-09.mp4" for a recording that began at that local time.
     static std::string videoName(std::int64_t secondsSinceEpoch);
