@@ -1,7 +1,8 @@
 // The picture picker with 200 photos of 12 megapixels (4000 × 3000 JPEG): the time until the first
 // screenful of thumbnails and until all of them, made as the picker makes them, next to what a
 // full decode would cost; then the real app's frame rate while the picker loads them, against the
-// same picker over as many small pictures, whose thumbnails are ready at once. Prints its figures.
+// same picker over as many small pictures, whose thumbnails are ready at once; and the time and
+// the peak memory of thumbnails of five JPEGs and five PNGs of 8192 × 8192. Prints its figures.
 // Usage: picker_bench [path/to/vortelle] (default: the one next to the bench folder).
 #include <fcntl.h>
 #include <spawn.h>
@@ -90,6 +91,45 @@ void thumbnailTimes(const fs::path& folder, const std::vector<std::uint8_t>& pho
                 since(full), decoded ? "" : " (failed)");
 }
 
+// Peak resident memory of this process since the last reset, in megabytes.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Five JPEGs and five PNGs of the largest size the picker takes: the PNGs decode in full, in turns.
+void largePictures(const fs::path& folder) {
+    fs::create_directories(folder);
+    Bitmap image{8192, 8192, 3, {}};
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 3);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i / 3 % 8192 / 32);
+    for (ImageFormat format : {ImageFormat::Jpeg, ImageFormat::Png}) {
+        const auto bytes = ImageFile::encode(image, format, 90);
+        for (int i = 0; i < 5; ++i) {
+            const fs::path file = folder / ("big" + std::to_string(i) + (format == ImageFormat::Jpeg ? ".jpg" : ".png"));
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    image = {};
+    resetPeak();
+    const double before = peakMegabytes();
+    const auto start = Clock::now();
+    ThumbnailLoader loader(Gallery(folder).listPictures(), ImagePicker::thumbnailPixels);
+    std::size_t made = 0;
+    while (!loader.finished()) {
+        for (auto& thumbnail : loader.take(ImagePicker::thumbnailsPerFrame)) made += thumbnail.picture.has_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::printf("five JPEGs and five PNGs of 8192 x 8192: %zu thumbnails in %.2f s, peak memory +%.0f MB\n", made,
+                since(start), peakMegabytes() - before);
+}
+
 // Wall seconds of `frames` main-scene frames of the real app with the picker opened at once.
 double runFor(const fs::path& binary, const fs::path& work, const fs::path& gallery, long frames) {
     const fs::path script = work / "pick.jsonl";
@@ -130,6 +170,7 @@ int main(int argc, char** argv) {
     makeGallery(work / "photos", photo);
     makeGallery(work / "small", smallJpeg());
     thumbnailTimes(work / "photos", photo);
+    largePictures(work / "large");
 
     // The thumbnails take about a second to make: the runs' difference falls inside it.
     const long shortRun = 20, longRun = 80;

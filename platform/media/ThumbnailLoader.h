@@ -1,7 +1,8 @@
 // Makes small thumbnails of picture files away from the main thread, for the picture picker: JPEGs
 // are decoded at 1/2, 1/4 or 1/8 of their size directly, then reduced to the asked side. Files are
 // taken in list order, so the top of a list fills first. At most maxWaiting finished thumbnails
-// wait to be taken; the work pauses until the main thread takes some, which bounds the memory.
+// wait to be taken; the work pauses until the main thread takes some, which bounds the memory, and
+// pictures too large to decode at a reduced scale (a huge PNG) are decoded one at a time.
 // The desktop backend runs a few low-priority worker threads (ThumbnailLoaderDesktop.cpp).
 //
 // Thread rules: construct, take(), finished() and destroy on one thread (the main thread). The
