@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/media/JpegDecoder.h"
+#include "platform/media/PngDecoder.h"
 
 namespace {
 
@@ -68,6 +69,19 @@ std::optional<Bitmap> stbDecode(std::span<const std::uint8_t> bytes, int channel
     return image;
 }
 
+// The decoder that does the least work: a JPEG scales while it decodes, a reduced PNG is averaged
+// row by row; the rest decodes in full.
+std::optional<Bitmap> decodeLeast(std::span<const std::uint8_t> bytes, int largestSide, bool reduced, int channels,
+                                  std::string* error) {
+    if (JpegDecoder::isJpeg(bytes)) return JpegDecoder::decode(bytes, largestSide, channels, error);
+    if (reduced && PngDecoder::isPng(bytes)) {
+        bool interlaced = false;
+        auto image = PngDecoder::decodeReduced(bytes, largestSide, channels, interlaced, error);
+        if (!interlaced) return image;
+    }
+    return stbDecode(bytes, channels, error);
+}
+
 }  // namespace
 
 ImageFile::Sizing ImageFile::fitting(int largestSide) {
@@ -110,7 +124,7 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, con
         return std::nullopt;
     }
     const int largestSide = sizing ? sizing(w, h) : 0;
-    auto image = jpeg ? JpegDecoder::decode(bytes, largestSide, channels, error) : stbDecode(bytes, channels, error);
+    auto image = decodeLeast(bytes, largestSide, largestSide > 0 && std::max(w, h) > largestSide, channels, error);
     if (!image) return std::nullopt;
     if (largestSide > 0 && std::max(image->width, image->height) > largestSide) return scaled(*image, largestSide);
     return image;
