@@ -170,8 +170,8 @@ std::string Recorder::savedMessage(const GallerySaveResult& saved, const fs::pat
     return "The video could not be put into the gallery (" + saved.error + "); it is kept at " + video.string();
 }
 
-// Recordings a crash cut short: cut to their whole fragments and put into the gallery, or removed
-// when not one picture survived. Runs once at start.
+// Recordings a crash cut short (cut to their whole fragments) and videos the gallery refused
+// before: put into the gallery now, or removed when not one picture survived. Runs once at start.
 Routine Recorder::recoverLeftovers() {
     std::error_code ec;
     RecordingRecovery::removeStaleTemporaryFiles(fs::temp_directory_path(ec));
@@ -186,7 +186,8 @@ Routine Recorder::recoverLeftovers() {
         WaitUntil stored{[save] { return save.done(); }};
         co_await stored;
         const GallerySaveResult saved = save.result.get();
-        MediaMessage::show("A recording that was cut short: " + savedMessage(saved, leftover.file),
+        MediaMessage::show(std::string(leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ") +
+                               savedMessage(saved, leftover.file),
                            keptMessageSeconds);
     }
 }

@@ -48,12 +48,13 @@ std::uint64_t bigEndian(const unsigned char* bytes, int count) {
 
 }  // namespace
 
-std::uintmax_t RecordingRecovery::wholeLength(const fs::path& file) {
+RecordingRecovery::Boxes RecordingRecovery::walk(const fs::path& file) {
+    Boxes boxes;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
-    if (ec || !in) return 0;
-    std::uintmax_t at = 0, whole = 0;
+    if (ec || !in) return boxes;
+    std::uintmax_t at = 0;
     while (at + 8 <= size) {
         std::array<unsigned char, 16> header{};
         in.seekg(static_cast<std::streamoff>(at));
@@ -69,10 +70,13 @@ std::uintmax_t RecordingRecovery::wholeLength(const fs::path& file) {
         if (length < 8 || length > size - at) break;
         at += length;
         // The fragment's data closes it; a header box before it alone would leave a broken fragment.
-        if (type == "mdat" || type == "mfra" || type == "moov" || type == "ftyp") whole = at;
+        if (type == "mdat" || type == "mfra" || type == "moov" || type == "ftyp") boxes.whole = at;
+        boxes.finished = type == "mfra" && at == size;  // the index the muxer writes last
     }
-    return whole;
+    return boxes;
 }
+
+std::uintmax_t RecordingRecovery::wholeLength(const fs::path& file) { return walk(file).whole; }
 
 bool RecordingRecovery::hasVideo(const fs::path& file) {
     AVFormatContext* input = nullptr;
@@ -99,9 +103,9 @@ std::vector<RecordingRecovery::Leftover> RecordingRecovery::collect(const fs::pa
         if (file.extension() != ".mp4" || !it->is_regular_file(ec)) continue;
         Claim claim(file);
         if (!claim.held()) continue;  // a recorder is writing it, or it cannot be touched
-        const std::uintmax_t whole = wholeLength(file);
-        const bool cut = whole > 0 && (whole == fs::file_size(file, ec) || claim.cutTo(whole));
-        found.push_back({file, cut && hasVideo(file)});
+        const Boxes boxes = walk(file);
+        const bool cut = boxes.whole > 0 && (boxes.whole == fs::file_size(file, ec) || claim.cutTo(boxes.whole));
+        found.push_back({file, cut && hasVideo(file), boxes.finished});
     }
     return found;
 }

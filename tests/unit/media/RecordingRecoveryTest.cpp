@@ -50,7 +50,11 @@ TEST(RecordingRecovery, CutsAKilledRecordingBackToItsWholeFragmentsWhichStillPla
     TempFolder folder;
     const fs::path file = record(folder.path, "Vortelle 2026-01-01 10-00-00.mp4", 3.5);
     const auto whole = RecordingRecovery::wholeLength(file);
-    EXPECT_EQ(whole, fs::file_size(file));  // a finished file is whole
+    EXPECT_EQ(whole, fs::file_size(file));  // a finished file is whole, and known as finished
+    auto finished = RecordingRecovery::collect(folder.path);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(finished[0].playable);
+    EXPECT_TRUE(finished[0].finished);
     // Killed while writing the last fragment: the box under way is dropped, the fragments before
     // it (the first three of the four seconds) play.
     cut(file, fs::file_size(file) - 300);
@@ -58,6 +62,7 @@ TEST(RecordingRecovery, CutsAKilledRecordingBackToItsWholeFragmentsWhichStillPla
     auto leftovers = RecordingRecovery::collect(folder.path);
     ASSERT_EQ(leftovers.size(), 1u);
     EXPECT_TRUE(leftovers[0].playable);
+    EXPECT_FALSE(leftovers[0].finished);
     EXPECT_LT(fs::file_size(file), before);
     EXPECT_EQ(RecordingRecovery::wholeLength(file), fs::file_size(file));
     Mp4Probe probe = Mp4Probe::read(file);
