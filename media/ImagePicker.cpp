@@ -94,7 +94,8 @@ void ImagePicker::fillRows() {
         loader = std::make_unique<ThumbnailLoader>(std::move(files), thumbnailPixels);
         return;
     }
-    Label& empty = addLabel(content->scene(), *content, "Empty", "No pictures in " + gallery->picturesFolder().string());
+    const std::string folder = gallery->picturesFolder().string();
+    Label& empty = addLabel(content->scene(), *content, "Empty", "No pictures in " + folder);
     empty.wrap = true;
     auto* rect = empty.gameObject().getComponent<RectTransform>();
     rect->anchorMax = {1, 0};

@@ -1,6 +1,5 @@
 #include "media/PickImage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 

@@ -186,9 +186,8 @@ Routine Recorder::recoverLeftovers() {
         WaitUntil stored{[save] { return save.done(); }};
         co_await stored;
         const GallerySaveResult saved = save.result.get();
-        MediaMessage::show(std::string(leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ") +
-                               savedMessage(saved, leftover.file),
-                           keptMessageSeconds);
+        const char* what = leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ";
+        MediaMessage::show(what + savedMessage(saved, leftover.file), keptMessageSeconds);
     }
 }
 

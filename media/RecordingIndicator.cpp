@@ -67,7 +67,8 @@ bool RecordingIndicator::shown() const { return panel->activeSelf(); }
 std::string RecordingIndicator::elapsedText(double seconds) {
     const long long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::min(seconds, 1e9)) : 0;
     char text[32];
-    if (total >= 3600) std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    if (total >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     else std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
     return text;
 }

@@ -1,7 +1,7 @@
 // Reading and writing picture files (PNG, JPEG): libjpeg-turbo's scaled decode for JPEG, libpng
-// reducing row by row for a PNG that is reduced, stb for the rest and for encoding. Used by the gallery, the background picker and the screenshot path. Every
-// read checks the header first, so a forged or oversized file is refused before anything is
-// decoded. Stateless; safe from any thread.
+// reducing row by row for a PNG that is reduced, stb for the rest and for encoding. Used by the
+// gallery, the background picker and the screenshot path. Every read checks the header first, so a
+// forged or oversized file is refused before anything is decoded. Stateless; safe from any thread.
 #pragma once
 #include <cstdint>
 #include <filesystem>

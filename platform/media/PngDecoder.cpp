@@ -52,7 +52,9 @@ struct Band {
         sums.assign(static_cast<std::size_t>(width) * channels, 0);
     }
 
-    int rowFor(int sourceRow) const { return static_cast<int>(static_cast<long long>(sourceRow) * height / sourceHeight); }
+    int rowFor(int sourceRow) const {
+        return static_cast<int>(static_cast<long long>(sourceRow) * height / sourceHeight);
+    }
 
     void add(const std::uint8_t* row) {
         for (int x = 0; x < sourceWidth; ++x) {
@@ -129,7 +131,8 @@ std::optional<Bitmap> PngDecoder::decodeReduced(std::span<const std::uint8_t> by
     png_read_update_info(png, info);
     const int width = static_cast<int>(png_get_image_width(png, info));
     const int height = static_cast<int>(png_get_image_height(png, info));
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * channels) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * channels)
+        png_error(png, "unexpected row layout");
 
     const int longer = std::max(width, height);
     const double factor = longer > largestSide ? static_cast<double>(largestSide) / longer : 1.0;
