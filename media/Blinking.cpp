@@ -10,6 +10,9 @@ void Blinking::start() {
 }
 
 void Blinking::startBlink() {
+    // A stop is acted on before the next start can come (the recording must finish first), so
+    // the picture shows its normal look here.
+    if (!isBlinking && triggered) normalAlpha = alpha();
     isBlinking = true;
     triggered = false;
 }
@@ -27,11 +30,11 @@ void Blinking::update() {
         return;
     }
     cancelInvoke("blink");
-    if (Color* color = picture()) color->a = 1;
+    if (Color* color = picture()) color->a = normalAlpha;
 }
 
 void Blinking::blink() {
-    if (Color* color = picture()) color->a = color->a == 1 ? 0 : 1;
+    if (Color* color = picture()) color->a = color->a > 0 ? 0 : normalAlpha;
     invoke("blink", blinkSeconds, [this] { blink(); });
 }
 

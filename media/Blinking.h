@@ -1,7 +1,9 @@
-// Makes the record button blink while a recording runs: fully visible and fully transparent by
-// turns, 0.5 s each, and fully visible again from the first frame after the stop. Sits on the
-// button object ("RecBtn") and changes only the alpha of its picture (an Image, else the Button's
-// own colour). The Recorder calls startBlink() and stopBlink(). Main thread only.
+// Makes the record button blink while a recording runs: transparent and in its normal look by
+// turns, 0.5 s each, starting transparent, and in its normal look again from the first frame after
+// the stop. The normal look is the alpha the button had when the blinking began (a button's own
+// 0.92, say), so a stop never leaves it looking different. Sits on the button object ("RecBtn")
+// and changes only the alpha of its picture (an Image, else the Button's own colour). The Recorder
+// calls startBlink() and stopBlink(). Main thread only.
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -13,6 +15,7 @@ public:
 
     bool isBlinking = false;  // the button should blink
     bool triggered = true;    // the last request has been acted on
+    float normalAlpha = 1;    // the picture's alpha when not blinking
 
     void start() override;
     void update() override;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
+#include "platform/gpu/Screen.h"
 
 CaptureTarget::CaptureTarget(int width, int height) : w(width), h(height) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
@@ -35,7 +36,9 @@ bool CaptureTarget::renderView() {
     GameObject* plane = Host::exists() ? Host::current().find("Plane") : nullptr;
     auto* display = plane ? plane->getComponent<DisplayPlane>() : nullptr;
     if (!display || !plane->activeInHierarchy()) return false;
-    display->draw(w, h, fbo);
+    // The picture keeps the window's proportions; a frame of another shape crops it, centred.
+    const float windowAspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0;
+    display->draw(w, h, fbo, windowAspect);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

@@ -18,8 +18,9 @@ public:
     int height() const { return h; }  // pixels
     unsigned framebuffer() const { return fbo; }
 
-    // Draws what the main camera shows (the display plane of the running host) into this target;
-    // false when there is no plane to draw. The window's framebuffer is bound again afterwards.
+    // Draws what the main camera shows (the display plane of the running host) into this target,
+    // filling it with the window's proportions kept (a target of another shape crops the picture,
+    // centred); false when there is no plane to draw. The window's framebuffer is bound again afterwards.
     bool renderView();
     // The pixels as RGB, top row first (the order picture files keep).
     Bitmap readRgb() const;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "media/PictureList.h"
 #include "platform/engine/Scene.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/ThumbnailLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -82,35 +83,69 @@ void ImagePicker::open(const std::string& heading, const std::string& mimeType, 
     panel->setActive(true);
 }
 
+ImagePicker::~ImagePicker() = default;
+
 void ImagePicker::fillRows() {
+    loader.reset();
     UiTree::removeChildren(*content);
     paths.clear();
-    for (auto& picture : PictureList::read(*gallery, thumbnailPixels)) {
-        paths.push_back(picture.path);
-        addRow(picture.path, static_cast<int>(paths.size()) - 1, picture.width, picture.height, std::move(picture.rgba));
+    thumbs.clear();
+    std::vector<std::filesystem::path> files = gallery->listPictures(maxPictures);
+    for (const auto& file : files) {
+        paths.push_back(file.string());
+        addRow(paths.back(), static_cast<int>(paths.size()) - 1);
     }
-    if (!paths.empty()) return;
-    Label& empty = addLabel(content->scene(), *content, "Empty", "No pictures in " + PictureList::folderName(*gallery));
+    if (!files.empty()) {
+        loader = std::make_unique<ThumbnailLoader>(std::move(files), thumbnailPixels);
+        return;
+    }
+    const std::string folder = gallery->picturesFolder().string();
+    Label& empty = addLabel(content->scene(), *content, "Empty", "No pictures in " + folder);
     empty.wrap = true;
     auto* rect = empty.gameObject().getComponent<RectTransform>();
     rect->anchorMax = {1, 0};
     rect->size = {0, rowHeight};
 }
 
-void ImagePicker::addRow(const std::string& path, int index, int width, int height, std::vector<std::uint8_t> rgba) {
+// A row shows a grey square until its thumbnail arrives.
+void ImagePicker::addRow(const std::string& path, int index) {
     Scene& scene = content->scene();
     GameObject& row = scene.createObject("Picture " + std::to_string(index), content);
     place(row, {0, 0}, {1, 0}, {0, 0}, {0, rowHeight});
     row.addComponent<Button>().onClick = [this, path] { choose(path); };
-    // The thumbnail keeps its aspect inside a square of the row's height.
-    const float side = rowHeight - 16, scale = side / std::max(1, std::max(width, height));
+    const float side = rowHeight - 16;
     GameObject& thumb = scene.createObject("Thumb", &row);
-    place(thumb, {0, 0}, {0, 0}, {8 + (side - width * scale) / 2, 8 + (side - height * scale) / 2},
-          {width * scale, height * scale});
-    thumb.addComponent<Image>().setPicture(width, height, std::move(rgba));
+    place(thumb, {0, 0}, {0, 0}, {8, 8}, {side, side});
+    thumb.addComponent<Image>().color = {0.3f, 0.32f, 0.36f, 1};
+    thumbs.push_back(&thumb);
     GameObject& name = scene.createObject("Name", &row);
     place(name, {0, 0}, {1, 1}, {rowHeight + 8, 0}, {-rowHeight - 16, 0});
     name.addComponent<Label>().text = std::filesystem::path(path).filename().string();
+}
+
+void ImagePicker::update() {
+    if (!loader) return;
+    for (Thumbnail& thumbnail : loader->take(thumbnailsPerFrame)) showThumbnail(thumbnail);
+    if (loader->finished()) loader.reset();
+}
+
+// The thumbnail keeps its aspect inside the row's square; an unreadable file says so in its row.
+void ImagePicker::showThumbnail(Thumbnail& thumbnail) {
+    if (thumbnail.index >= thumbs.size()) return;
+    GameObject& thumb = *thumbs[thumbnail.index];
+    if (!thumbnail.picture) {
+        if (auto* name = thumb.parent() ? thumb.parent()->findChild("Name") : nullptr)
+            if (auto* label = name->getComponent<Label>()) label->text += " (cannot be read)";
+        return;
+    }
+    Bitmap& picture = *thumbnail.picture;
+    const float side = rowHeight - 16, scale = side / std::max(1, std::max(picture.width, picture.height));
+    auto* rect = thumb.getComponent<RectTransform>();
+    rect->position = {8 + (side - picture.width * scale) / 2, 8 + (side - picture.height * scale) / 2};
+    rect->size = {picture.width * scale, picture.height * scale};
+    auto* image = thumb.getComponent<Image>();
+    image->color = {1, 1, 1, 1};
+    image->setPicture(picture.width, picture.height, std::move(picture.pixels));
 }
 
 void ImagePicker::choose(const std::string& path) { close(path); }
@@ -127,6 +162,7 @@ bool ImagePicker::pressKey(const std::string& name) {
 
 void ImagePicker::close(const std::optional<std::string>& path) {
     panel->setActive(false);
+    loader.reset();  // thumbnails nobody will see are not made
     // The completion may open the picker again, so it is taken out first.
     Completion completion = std::move(pending);
     pending = nullptr;

@@ -35,19 +35,19 @@ MediaMessage& MediaMessage::build(Scene& scene) {
     return message;
 }
 
-void MediaMessage::show(const std::string& text) {
+void MediaMessage::show(const std::string& text, float seconds) {
     GameObject* object = Host::exists() ? Host::current().find(objectName) : nullptr;
     auto* message = object ? object->getComponent<MediaMessage>() : nullptr;
-    if (message) message->display(text);
+    if (message) message->display(text, seconds);
     else Log::write(text);
 }
 
-void MediaMessage::display(const std::string& text) {
+void MediaMessage::display(const std::string& text, float seconds) {
     Log::write(text);
     label->text = text;
     panel->setActive(true);
     cancelInvoke("hide");
-    invoke("hide", shownSeconds, [this] { panel->setActive(false); });
+    invoke("hide", seconds, [this] { panel->setActive(false); });
 }
 
 const std::string& MediaMessage::text() const { return label->text; }

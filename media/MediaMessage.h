@@ -13,14 +13,15 @@ class Scene;
 class MediaMessage : public Component {
 public:
     static constexpr const char* objectName = "MediaMessage";
-    static constexpr float shownSeconds = 3;  // how long a message stays
+    static constexpr float shownSeconds = 3;  // how long a message stays unless told otherwise
 
     // Builds the message object (its canvas, panel and label) in `scene`; hidden until show().
     static MediaMessage& build(Scene& scene);
-    // Shows `text` on the running host's message object (only logs when there is none).
-    static void show(const std::string& text);
+    // Shows `text` on the running host's message object (only logs when there is none) for
+    // `seconds`.
+    static void show(const std::string& text, float seconds = shownSeconds);
 
-    void display(const std::string& text);
+    void display(const std::string& text, float seconds = shownSeconds);
     const std::string& text() const;
 
     GameObject* panel = nullptr;  // shown while a message is up

@@ -5,6 +5,7 @@
 #include "media/MediaMessage.h"
 #include "media/PickImage.h"
 #include "media/Recorder.h"
+#include "media/RecordingIndicator.h"
 #include "media/ScreenshotTaker.h"
 #include "menu/UIStateMachineFluid.h"
 #include "platform/engine/Scene.h"
@@ -13,6 +14,7 @@
 
 void MediaSceneFactory::build(Scene& scene, Gallery* gallery, AudioEngine* audio) {
     MediaMessage::build(scene);
+    RecordingIndicator& indicator = RecordingIndicator::build(scene);
     ImagePicker* picker = gallery ? &ImagePicker::build(scene, *gallery) : nullptr;
 
     GameObject* camera = scene.find("Main Camera");
@@ -20,6 +22,7 @@ void MediaSceneFactory::build(Scene& scene, Gallery* gallery, AudioEngine* audio
     auto& recorder = scene.createObject("Recorder").addComponent<Recorder>();
     recorder.listener = audio;
     recorder.gallery = gallery;
+    recorder.indicator = &indicator;
     recorder.Settings = settingsObject ? settingsObject->getComponent<NavierStokesSettings>() : nullptr;
     if (!camera) return;
     auto& shots = camera->addComponent<ScreenshotTaker>();

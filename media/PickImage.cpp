@@ -1,18 +1,21 @@
 #include "media/PickImage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "media/ImagePicker.h"
 #include "media/MediaMessage.h"
+#include "menu/MenuRowDriver.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
 
 namespace {
@@ -44,32 +47,38 @@ void PickImage::PickImageFromGallery() {
     Log::write("Permission result: " + permissionName(permission));
 }
 
-int PickImage::mipLevelsFor(int width, int height) {
-    int levels = 1;
-    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
-    return levels;
-}
-
 void PickImage::onImagePicked(const std::optional<std::string>& path) {
     Log::write("Image path: " + path.value_or(""));
     if (!path) return;
     std::string why;
-    auto picture = Gallery::loadImage(*path, Screen::width(), &why);
+    auto picture = Gallery::loadToCover(*path, Screen::width(), Screen::height(), &why);
     if (!picture) {
         Log::write("Couldn't load texture from " + *path);
         MediaMessage::show("Couldn't load the picture " + std::filesystem::path(*path).filename().string() +
                            (why.empty() ? "" : ": " + why));
         return;
     }
-    const int mip = mipLevelsFor(picture->width, picture->height);
+    const int mip = Texture::fullMipChain(picture->width, picture->height);
     if (PreferenceStore* store = PreferenceStore::instance()) {
         store->setInt("height", picture->height);
         store->setInt("width", picture->width);
         store->setInt("mip", mip);
     }
-    if (auto* sim = gameObject().getComponent<NavierStokesSim>())
+    if (auto* sim = gameObject().getComponent<NavierStokesSim>()) {
         sim->setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels, mip));
+        showPictureType(*sim);
+    }
     startRoutine(SaveTexture(std::move(*picture)));
+}
+
+// A picked picture is what the user wants to see: under a background colour it would stay hidden,
+// so the background type becomes "Image", through the menu's own list as if the user chose it.
+void PickImage::showPictureType(const NavierStokesSim& sim) {
+    if (sim.Settings && sim.Settings->listName("Background", "Type") == "Image") return;
+    GameObject* canvas = Host::exists() ? Host::current().find("Canvas") : nullptr;
+    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
+    if (!menu || !MenuRowDriver::act(*menu, "Background", "Type", "Image"))
+        Log::write("The background type could not be set to Image");
 }
 
 Routine PickImage::SaveTexture(Bitmap picture) {

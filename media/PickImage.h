@@ -1,7 +1,8 @@
 // The background picture from the gallery: asks the in-app picker (or takes a file dropped onto
 // the window) for a picture, hands it to the simulation on the same object as its new background
 // and stores a copy ("/Photo.png", JPEG inside, with the "width", "height" and "mip" preferences)
-// so that it comes back at every rebuild and start. Sits on "Main Camera" next to NavierStokesSim;
+// so that it comes back at every rebuild and start; under a background colour it switches the
+// background type to "Image", so the picture shows. Sits on "Main Camera" next to NavierStokesSim;
 // the menu's "Load image" button and the F9 key call PickImageFromGallery(). Keeps no texture: the
 // simulation owns it once handed over. Main thread only.
 #pragma once
@@ -13,6 +14,7 @@
 
 class Gallery;
 class ImagePicker;
+class NavierStokesSim;
 
 class PickImage : public Component {
 public:
@@ -28,6 +30,6 @@ public:
     // Writes the picture as JPEG to the persistent data folder, then waits a frame.
     Routine SaveTexture(Bitmap picture);
 
-    // Mipmap levels of a full chain for a picture of this size.
-    static int mipLevelsFor(int width, int height);
+private:
+    void showPictureType(const NavierStokesSim& sim);
 };

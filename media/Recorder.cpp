@@ -1,11 +1,13 @@
 #include "media/Recorder.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
 #include "media/Blinking.h"
 #include "media/CaptureTarget.h"
 #include "media/MediaMessage.h"
+#include "media/RecordingIndicator.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
@@ -13,16 +15,26 @@
 #include "platform/media/CameraFeed.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/RecordingClock.h"
+#include "platform/media/RecordingRecovery.h"
 #include "platform/media/VideoRecorder.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/sys/LocalDateTime.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 constexpr int recordedChannels = 2;
+constexpr float keptMessageSeconds = 10;  // long enough to read a path
 
-void removeFile(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove(path, ignored);
+// The first name of `fileName`'s numbered series ("x.mp4", "x 1.mp4", ...) that `folder` lacks.
+fs::path freshPath(const fs::path& folder, const std::string& fileName) {
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        fs::path candidate = folder / Gallery::numberedName(fileName, n);
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
 }
 }  // namespace
 
@@ -37,6 +49,32 @@ Recorder::~Recorder() {
 void Recorder::start() {
     isRecording = false;
     isStopping = false;
+    startRoutine(recoverLeftovers());
+}
+
+void Recorder::update() {
+    if (!indicator) return;
+    if (!isRecording) {
+        if (indicator->shown()) indicator->hide();
+    } else if (isStopping || !clock) {
+        indicator->showSaving();
+    } else {
+        indicator->showRecording(clock->seconds());
+    }
+}
+
+fs::path Recorder::recordingsFolder() {
+    if (PreferenceStore* store = PreferenceStore::instance()) return store->dataDir() / "Recordings";
+    // A folder of our own: the recovery removes what it cannot play, so never a shared one.
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    return (ec ? fs::path("/tmp") : folder) / "Vortelle Recordings";
+}
+
+std::string Recorder::videoName(std::int64_t secondsSinceEpoch) {
+    std::string stamp = LocalDateTime::format(secondsSinceEpoch);  // "YYYY-MM-DD HH:MM:SS"
+    std::replace(stamp.begin(), stamp.end(), ':', '-');            // a colon is no file name character everywhere
+    return "Vortelle " + stamp + ".mp4";
 }
 
 void Recorder::StartRecording() {
@@ -68,7 +106,10 @@ RecordingFormat Recorder::chooseFormat() const {
 bool Recorder::beginRecording() {
     clock = std::make_unique<RecordingClock>();
     const RecordingFormat format = chooseFormat();
-    recorder = std::make_unique<VideoRecorder>(format, VideoRecorder::temporaryPath());
+    const fs::path folder = recordingsFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    recorder = std::make_unique<VideoRecorder>(format, freshPath(folder, videoName(LocalDateTime::nowSeconds())));
     if (recorder->failed()) return false;
     try {
         view = std::make_unique<CaptureTarget>(format.width, format.height);
@@ -114,17 +155,40 @@ Routine Recorder::StopRecording() {
         co_return;
     }
     if (!gallery) {
-        removeFile(video.path);
-        finishRecording("The recording could not be saved: no gallery");
+        finishRecording(savedMessage({false, {}, "no gallery"}, video.path), keptMessageSeconds);
         co_return;
     }
     GallerySave save = gallery->saveMedia(video.path);
     WaitUntil stored{[save] { return save.done(); }};
     co_await stored;
     const GallerySaveResult saved = save.result.get();
-    if (!saved.success) removeFile(video.path);
-    finishRecording(saved.success ? "Saved to " + saved.path.string()
-                                  : "The recording could not be saved: " + saved.error);
+    finishRecording(savedMessage(saved, video.path), saved.success ? 0 : keptMessageSeconds);
+}
+
+std::string Recorder::savedMessage(const GallerySaveResult& saved, const fs::path& video) {
+    if (saved.success) return "Saved to " + saved.path.string();
+    return "The video could not be put into the gallery (" + saved.error + "); it is kept at " + video.string();
+}
+
+// Recordings a crash cut short (cut to their whole fragments) and videos the gallery refused
+// before: put into the gallery now, or removed when not one picture survived. Runs once at start.
+Routine Recorder::recoverLeftovers() {
+    std::error_code ec;
+    RecordingRecovery::removeStaleTemporaryFiles(fs::temp_directory_path(ec));
+    for (const auto& leftover : RecordingRecovery::collect(recordingsFolder())) {
+        if (!leftover.playable) {
+            fs::remove(leftover.file, ec);
+            Log::write("Removed an unplayable recording " + leftover.file.string());
+            continue;
+        }
+        if (!gallery) continue;
+        GallerySave save = gallery->saveMedia(leftover.file);
+        WaitUntil stored{[save] { return save.done(); }};
+        co_await stored;
+        const GallerySaveResult saved = save.result.get();
+        const char* what = leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ";
+        MediaMessage::show(what + savedMessage(saved, leftover.file), keptMessageSeconds);
+    }
 }
 
 void Recorder::disposeFeeds() {
@@ -135,8 +199,9 @@ void Recorder::disposeFeeds() {
 }
 
 // Back to idle on the main thread, whether the recording was saved or not, so the button works again.
-void Recorder::finishRecording(const std::string& message) {
-    MediaMessage::show(message);
+void Recorder::finishRecording(const std::string& message, float seconds) {
+    if (seconds > 0) MediaMessage::show(message, seconds);
+    else MediaMessage::show(message);
     isStopping = false;
     isRecording = false;
     if (Blinking* blinking = button()) blinking->stopBlink();
@@ -150,13 +215,9 @@ void Recorder::saveNow() {
         Log::write("The recording could not be finished: " + video.error);
         return;
     }
-    const GallerySaveResult saved = gallery ? gallery->saveMedia(video.path).result.get() : GallerySaveResult{};
-    if (saved.success) {
-        Log::write("Saved to " + saved.path.string());
-    } else {
-        removeFile(video.path);
-        Log::write("The recording could not be saved: " + saved.error);
-    }
+    const GallerySaveResult saved =
+        gallery ? gallery->saveMedia(video.path).result.get() : GallerySaveResult{false, {}, "no gallery"};
+    Log::write(savedMessage(saved, video.path));
 }
 
 Blinking* Recorder::button() const {

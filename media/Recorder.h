@@ -1,12 +1,18 @@
 // The record button's work: one press starts an MP4 recording of the fluid (without the interface)
-// with the app's whole sound, the next press stops it and puts the video into the gallery; the
-// button blinks meanwhile. Lives on its own scene object; the record button, the menu and the F10
-// key call StartRecording(). Owns the objects of the running recording (clock, video recorder,
-// feeds, the capture framebuffer); each recording makes new ones.
+// with the app's whole sound, the next press stops it and puts the video into the gallery, named
+// by the date and time it began ("Vortelle 2026-05-17 14-03-09.mp4"); meanwhile the button blinks
+// and the RecordingIndicator shows a red dot and the elapsed time. A recording is written into
+// `<data-dir>/Recordings/`; a video the gallery refuses stays there and the user is told where.
+// At start, recordings a crash cut short are recovered into the gallery (RecordingRecovery).
+// Lives on its own scene object; the record button, the menu and the F10 key call
+// StartRecording(). Owns the objects of the running recording (clock, video recorder, feeds, the
+// capture framebuffer); each recording makes new ones.
 //
 // Thread rules: everything here runs on the main thread, flags included. The audio feed is called
 // from the audio thread through the engine's capture tap, which is cleared before the feed goes.
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,8 +25,10 @@ class Blinking;
 class CameraFeed;
 class CaptureTarget;
 class Gallery;
+struct GallerySaveResult;
 class NavierStokesSettings;
 class RecordingClock;
+class RecordingIndicator;
 class VideoRecorder;
 
 class Recorder : public Component {
@@ -36,11 +44,13 @@ public:
     std::unique_ptr<AudioFeed> audioInput;      // the mixer's output
     NavierStokesSettings* Settings = nullptr;   // owner of the settings document
     Gallery* gallery = nullptr;                 // where finished videos go
+    RecordingIndicator* indicator = nullptr;    // the red dot and elapsed time; set by the scene
 
     Recorder();
     ~Recorder() override;  // a recording still running is finished and saved before this returns
 
-    void start() override;
+    void start() override;          // resets the flags, recovers what a crash left
+    void update() override;         // the red dot and elapsed time, or "Saving video..."
     void onRenderImage() override;  // captures the view when a new video frame is due
 
     void StartRecording();  // toggles
@@ -49,11 +59,20 @@ public:
     // The video's size and rates for the current screen and "Record quality".
     RecordingFormat chooseFormat() const;
 
+    // Where recordings are written while they run: `<data-dir>/Recordings/` (a folder of its own
+    // in the temporary folder without a preference store).
+    static std::filesystem::path recordingsFolder();
+    // "Vortelle 2026-05-17 14-03-09.mp4" for a recording that began at that local time.
+    static std::string videoName(std::int64_t secondsSinceEpoch);
+
 private:
     bool beginRecording();
     void disposeFeeds();
-    void finishRecording(const std::string& message);
+    void finishRecording(const std::string& message, float seconds = 0);
     void saveNow();
+    Routine recoverLeftovers();
+    // The message for a video the gallery took, or the place it stays at when it did not.
+    static std::string savedMessage(const GallerySaveResult& saved, const std::filesystem::path& video);
     Blinking* button() const;
 
     std::unique_ptr<CaptureTarget> view;  // the fluid rendered at the recording's size

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/engine/Host.h"
 #include "platform/gpu/RenderTargetPool.h"
 #include "platform/gpu/Screen.h"
 #include "platform/input/Accelerometer.h"
+#include "platform/media/Gallery.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
@@ -248,13 +247,12 @@ void NavierStokesSim::loadBackground() {
     try {
         auto* store = PreferenceStore::instance();
         if (!store) throw std::runtime_error("no preference store");
-        std::ifstream in(store->dataDir() / "Photo.png", std::ios::binary);
-        if (!in) throw std::runtime_error("no saved picture");
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int mip = static_cast<int>(std::clamp<std::int64_t>(store->getInt("mip"), 1, 16));
-        auto picture = Texture::fromImageBytes(bytes, true, mip);
-        if (!picture) throw std::runtime_error("unreadable picture");
-        setBackgroundImage(std::move(picture));
+        // The checks and the reduction of a freshly picked picture: whatever the stored file holds
+        // costs no more than the screen needs. Its mipmaps follow the size it loads at.
+        auto picture = Gallery::loadToCover(store->dataDir() / "Photo.png", Screen::width(), Screen::height());
+        if (!picture) throw std::runtime_error("no readable saved picture");
+        setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels,
+                                               Texture::fullMipChain(picture->width, picture->height)));
     } catch (...) {
         Log::write("No saved background image found. Use default.");
         setBackgroundImage(nullptr);

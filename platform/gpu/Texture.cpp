@@ -66,6 +66,12 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::v
     return texture;
 }
 
+int Texture::fullMipChain(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
 void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
     if (!GpuEnabled::get()) return;
     glGenTextures(1, &tex);

@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba,
                                                int mipLevels = 1);
 
+    // Mipmap levels of a full chain for a picture of this size (1 for a single pixel).
+    static int fullMipChain(int width, int height);
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 #include "platform/media/ImageFile.h"
 #include "platform/media/UserFolders.h"
@@ -118,14 +117,12 @@ bool isPictureFile(const fs::path& path) {
 }
 
 // Picture files in `folder` and its direct subfolders (the albums).
-void collectPictures(const fs::path& folder, std::vector<std::pair<fs::file_time_type, fs::path>>& found,
-                     std::set<fs::path>& seen) {
+void collectPictures(const fs::path& folder, std::vector<std::pair<fs::file_time_type, fs::path>>& found) {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         if (it.depth() >= 1) it.disable_recursion_pending();
-        if (!it->is_regular_file(ec) || !isPictureFile(it->path())) continue;
-        if (!seen.insert(fs::weakly_canonical(it->path(), ec)).second) continue;
+        if (!isPictureFile(it->path()) || !it->is_regular_file(ec)) continue;
         found.emplace_back(it->last_write_time(ec), it->path());
     }
 }
@@ -164,16 +161,18 @@ std::optional<Bitmap> Gallery::loadImage(const fs::path& path, int largestSide, 
     return ImageFile::load(path, largestSide, 4, error);
 }
 
-std::vector<GalleryPicture> Gallery::listPictures(int thumbnailSide, std::size_t limit) const {
+std::optional<Bitmap> Gallery::loadToCover(const fs::path& path, int screenWidth, int screenHeight, std::string* error) {
+    return ImageFile::load(path, ImageFile::covering(std::max({screenWidth, screenHeight, 1})), 4, error);
+}
+
+std::vector<fs::path> Gallery::listPictures(std::size_t limit) const {
     std::vector<std::pair<fs::file_time_type, fs::path>> found;
-    std::set<fs::path> seen;
-    collectPictures(pictures, found, seen);
-    collectPictures(UserFolders::pictures(), found, seen);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<GalleryPicture> list;
-    for (const auto& entry : found) {
-        if (list.size() >= limit) break;
-        if (auto thumb = ImageFile::load(entry.second, thumbnailSide, 3)) list.push_back({entry.second, std::move(*thumb)});
-    }
+    collectPictures(pictures, found);
+    const std::size_t kept = std::min(limit, found.size());
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<fs::path> list;
+    list.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) list.push_back(std::move(found[i].second));
     return list;
 }

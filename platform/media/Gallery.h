@@ -2,7 +2,8 @@
 // and an existing file is never overwritten ("Image.png", then "Image 1.png", ...). Called by the
 // screenshot routine, the recorder and the background picker; owns nothing but its two folders.
 // Saves run on a worker thread and answer through a future, which the main thread polls (for
-// example with a routine's WaitUntil); listing and loading run on the calling thread.
+// example with a routine's WaitUntil); listing and loading run on the calling thread (the picker
+// makes its thumbnails with a ThumbnailLoader).
 #pragma once
 #include <cstddef>
 #include <filesystem>
@@ -26,11 +27,6 @@ struct GallerySave {
     bool done() const { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 };
 
-struct GalleryPicture {
-    std::filesystem::path path;
-    Bitmap thumbnail;  // decoded scaled to the asked size, RGB
-};
-
 class Gallery {
 public:
     Gallery();                                             // the user's pictures and videos folders
@@ -52,11 +48,15 @@ public:
     // file that is no readable picture or larger than ImageFile::maxSide on a side.
     static std::optional<Bitmap> loadImage(const std::filesystem::path& path, int largestSide,
                                           std::string* error = nullptr);
+    // A picture to fill a screen of this size (RGBA), with the same checks: reduced until its
+    // shorter side is the screen's longer one, so a centred crop fills the screen in either
+    // orientation without enlarging it, and no more is kept than that needs.
+    static std::optional<Bitmap> loadToCover(const std::filesystem::path& path, int screenWidth, int screenHeight,
+                                            std::string* error = nullptr);
 
-    // Pictures of the gallery folder (its albums included) and of the user's pictures folder,
-    // newest first, at most `limit`, each with a thumbnail whose longer side is `thumbnailSide`.
-    // Files that do not decode are left out.
-    std::vector<GalleryPicture> listPictures(int thumbnailSide, std::size_t limit = 200) const;
+    // Picture files (PNG, JPEG by name) of the pictures folder and its albums, newest first, at
+    // most `limit`. Only names and dates are read; nothing is decoded.
+    std::vector<std::filesystem::path> listPictures(std::size_t limit = 200) const;
 
     // "Image.png" with n = 0, "Image 1.png" with n = 1, ...
     static std::string numberedName(const std::string& fileName, int n);

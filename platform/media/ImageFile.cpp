@@ -9,6 +9,9 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/media/JpegDecoder.h"
+#include "platform/media/PngDecoder.h"
+
 namespace {
 
 void setError(std::string* error, std::string text) {
@@ -47,9 +50,58 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     return bytes;
 }
 
+std::optional<JpegDecoder::Size> stbSize(std::span<const std::uint8_t> bytes) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return std::nullopt;
+    return JpegDecoder::Size{w, h};
+}
+
+std::optional<Bitmap> stbDecode(std::span<const std::uint8_t> bytes, int channels, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, channels), stbi_image_free);
+    if (!data) {
+        setError(error, std::string("picture cannot be decoded: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    Bitmap image{w, h, channels, {}};
+    image.pixels.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * channels);
+    return image;
+}
+
+// The decoder that does the least work: a JPEG scales while it decodes, a reduced PNG is averaged
+// row by row; the rest decodes in full.
+std::optional<Bitmap> decodeLeast(std::span<const std::uint8_t> bytes, int largestSide, bool reduced, int channels,
+                                  std::string* error) {
+    if (JpegDecoder::isJpeg(bytes)) return JpegDecoder::decode(bytes, largestSide, channels, error);
+    if (reduced && PngDecoder::isPng(bytes)) {
+        bool interlaced = false;
+        auto image = PngDecoder::decodeReduced(bytes, largestSide, channels, interlaced, error);
+        if (!interlaced) return image;
+    }
+    return stbDecode(bytes, channels, error);
+}
+
 }  // namespace
 
+ImageFile::Sizing ImageFile::fitting(int largestSide) {
+    return [largestSide](int, int) { return largestSide; };
+}
+
+ImageFile::Sizing ImageFile::covering(int shortSide) {
+    return [shortSide](int width, int height) {
+        const int shorter = std::min(width, height), longer = std::max(width, height);
+        if (shortSide <= 0 || shorter <= shortSide) return 0;
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(longer) * shortSide / shorter)));
+    };
+}
+
 std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
+                                       std::string* error) {
+    return decode(bytes, fitting(largestSide), channels, error);
+}
+
+std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, const Sizing& sizing, int channels,
                                        std::string* error) {
     if (channels != 3 && channels != 4) {
         setError(error, "pictures decode to 3 or 4 channels");
@@ -59,34 +111,35 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, int
         setError(error, "not a readable picture");
         return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &n)) {
+    const bool jpeg = JpegDecoder::isJpeg(bytes);
+    auto size = jpeg ? JpegDecoder::probe(bytes) : stbSize(bytes);
+    if (!size) {
         setError(error, "not a readable picture");
         return std::nullopt;
     }
+    const int w = size->width, h = size->height;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         setError(error, "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels exceeds " +
                             std::to_string(maxSide) + " x " + std::to_string(maxSide));
         return std::nullopt;
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), length, &w, &h, &n, channels),
-                                                   stbi_image_free);
-    if (!data) {
-        setError(error, std::string("picture cannot be decoded: ") + stbi_failure_reason());
-        return std::nullopt;
-    }
-    Bitmap image{w, h, channels, {}};
-    image.pixels.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * channels);
-    if (largestSide > 0 && std::max(w, h) > largestSide) return scaled(image, largestSide);
+    const int largestSide = sizing ? sizing(w, h) : 0;
+    auto image = decodeLeast(bytes, largestSide, largestSide > 0 && std::max(w, h) > largestSide, channels, error);
+    if (!image) return std::nullopt;
+    if (largestSide > 0 && std::max(image->width, image->height) > largestSide) return scaled(*image, largestSide);
     return image;
 }
 
 std::optional<Bitmap> ImageFile::load(const std::filesystem::path& path, int largestSide, int channels,
                                      std::string* error) {
+    return load(path, fitting(largestSide), channels, error);
+}
+
+std::optional<Bitmap> ImageFile::load(const std::filesystem::path& path, const Sizing& sizing, int channels,
+                                     std::string* error) {
     auto bytes = readFile(path, error);
     if (!bytes) return std::nullopt;
-    return decode(*bytes, largestSide, channels, error);
+    return decode(*bytes, sizing, channels, error);
 }
 
 ImageFormat ImageFile::formatFor(const std::string& fileName) {

@@ -1,9 +1,11 @@
-// Reading and writing picture files (PNG, JPEG) with stb. Used by the gallery, the background
-// picker and the screenshot path. Every read checks the header first, so a forged or oversized
-// file is refused before anything is decoded. Stateless; safe from any thread.
+// Reading and writing picture files (PNG, JPEG): libjpeg-turbo's scaled decode for JPEG, libpng
+// reducing row by row for a PNG that is reduced, stb for the rest and for encoding. Used by the
+// gallery, the background picker and the screenshot path. Every read checks the header first, so a
+// forged or oversized file is refused before anything is decoded. Stateless; safe from any thread.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,12 +20,26 @@ public:
     static constexpr int maxSide = 8192;                      // pixels; larger headers are refused
     static constexpr std::uintmax_t maxFileBytes = 256u << 20;  // a picture file larger than this is refused
 
+    // The longer side, in pixels, that a picture of width × height should be reduced to (0 or more
+    // than it has: kept as it is). Asked once the header is read, before anything is decoded.
+    using Sizing = std::function<int(int width, int height)>;
+    // A sizing that reduces a picture until neither side exceeds `largestSide`.
+    static Sizing fitting(int largestSide);
+    // A sizing that reduces a picture until its shorter side is `shortSide`: it still covers a
+    // square of that side, so a crop to any screen shape up to that size needs no enlarging.
+    static Sizing covering(int shortSide);
+
     // Decodes to `channels` (3 or 4) channels, scaled down so that neither side exceeds
     // `largestSide` (0: no limit; the aspect ratio is kept). Nothing, with `error` set, when the
     // bytes are no readable picture or its header is larger than maxSide.
     static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes, int largestSide, int channels,
                                        std::string* error = nullptr);
+    static std::optional<Bitmap> decode(std::span<const std::uint8_t> bytes, const Sizing& sizing, int channels,
+                                       std::string* error = nullptr);
+    // The same for a file, which is refused unread when larger than maxFileBytes.
     static std::optional<Bitmap> load(const std::filesystem::path& path, int largestSide, int channels = 4,
+                                     std::string* error = nullptr);
+    static std::optional<Bitmap> load(const std::filesystem::path& path, const Sizing& sizing, int channels = 4,
                                      std::string* error = nullptr);
 
     // JPEG for names ending in ".jpg" or ".jpeg" (any case), PNG otherwise.

@@ -1,6 +1,7 @@
 #include "platform/media/Mp4Writer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,7 +35,10 @@ int nearestRate(const AVCodec* codec, int rate) {
 Mp4Writer::Mp4Writer(const RecordingFormat& format, std::filesystem::path path)
     : format(format), file(std::move(path)) {}
 
-Mp4Writer::~Mp4Writer() { release(); }
+Mp4Writer::~Mp4Writer() {
+    release();
+    unlock();
+}
 
 void Mp4Writer::open() {
     // FFmpeg's encoders chat on standard error; only their errors are worth a line.
@@ -42,17 +46,27 @@ void Mp4Writer::open() {
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     // Create the file ourselves first: a recording never replaces a file, and abandon() removes
     // only what was made here.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw FfmpegError("cannot open " + file.string() + ": " + std::strerror(errno));
-    ::close(fd);
+    lockFd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (lockFd < 0) throw FfmpegError("cannot open " + file.string() + ": " + std::strerror(errno));
     created = true;
+    ::flock(lockFd, LOCK_EX | LOCK_NB);  // fresh and ours: nobody else can hold it
     FfmpegError::check(avformat_alloc_output_context2(&container, nullptr, "mp4", file.c_str()), "mp4 muxer");
     packet = av_packet_alloc();
     if (!packet) throw FfmpegError("out of memory");
     openVideo();
     openAudio();
     FfmpegError::check(avio_open(&container->pb, file.c_str(), AVIO_FLAG_WRITE), "cannot open " + file.string());
-    FfmpegError::check(avformat_write_header(container, nullptr), "writing the header");
+    // Pictures are not held back for more than half a second waiting for sound (without a sound
+    // device none comes until the end), so the fragments reach the disk as they are made.
+    container->max_interleave_delta = 500'000;
+    // Fragments of at most a second (and one at each keyframe): a crash loses no more than the
+    // last second; everything before it stays playable.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "frag_duration", "1000000", 0);
+    const int written = avformat_write_header(container, &options);
+    av_dict_free(&options);
+    FfmpegError::check(written, "writing the header");
 }
 
 void Mp4Writer::openVideo() {
@@ -124,12 +138,19 @@ void Mp4Writer::finish() {
     avio_flush(container->pb);
     FfmpegError::check(container->pb->error, "writing " + file.string());
     FfmpegError::check(avio_closep(&container->pb), "closing " + file.string());
+    unlock();
+}
+
+void Mp4Writer::unlock() {
+    if (lockFd >= 0) ::close(lockFd);  // closing drops the flock()
+    lockFd = -1;
 }
 
 void Mp4Writer::abandon() {
     release();
     if (created) ::unlink(file.c_str());
     created = false;
+    unlock();
 }
 
 void Mp4Writer::release() {

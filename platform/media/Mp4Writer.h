@@ -2,6 +2,9 @@
 // encoder, and the muxer. Used only by VideoRecorder's encoder thread, which feeds it converted
 // frames; it owns every FFmpeg object of the file. open(), encode*() and finish() throw FfmpegError;
 // abandon() closes and removes the partial file (only ever a file that open() itself created).
+// The file is fragmented MP4 (a fragment a second at most), so a recording cut short by a crash
+// stays playable up to its last whole fragment; while it is written the file holds an exclusive flock(),
+// which tells RecordingRecovery that it is not a leftover.
 #pragma once
 #include <filesystem>
 
@@ -36,10 +39,12 @@ private:
     AVStream* addStream(AVCodecContext* codec);
     void encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame);
     void release();
+    void unlock();
 
     RecordingFormat format;
     std::filesystem::path file;
     bool created = false;  // open() made the file, so abandon() may remove it
+    int lockFd = -1;       // holds the file's flock() until it is complete or abandoned
     AVFormatContext* container = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;

@@ -31,8 +31,14 @@ void main() {
     }
     float cover = clamp(max(c.r, max(c.g, c.b)), 0.0, 1.0);
     vec3 background = vec3(0.0);
-    // The picture is mirrored in x like the dye, so its top-left corner shows at the screen's.
-    if (_backgroundImg == 1) background = texture(_background, vec2(1.0 - vUv.x, vUv.y)).rgb;
+    // The picture is mirrored in x like the dye, so its top-left corner shows at the screen's. It
+    // fills the screen with its proportions kept: the overflow of the longer side is cut, centred.
+    if (_backgroundImg == 1) {
+        vec2 picture = vec2(textureSize(_background, 0)), screen = vec2(size);
+        float ratio = (picture.x / picture.y) / (screen.x / screen.y);
+        vec2 shown = ratio > 1.0 ? vec2(1.0 / ratio, 1.0) : vec2(1.0, ratio);
+        background = texture(_background, 0.5 + (vec2(1.0 - vUv.x, vUv.y) - 0.5) * shown).rgb;
+    }
     else if (_useBackgroundColor == 1) background = _backgroundColor.rgb;
     fragColor = vec4(c + background * (1.0 - cover), 1.0);
 }

@@ -4,6 +4,7 @@
 // card does not cover what a test looks at; FirstStart::fresh leaves it truly empty.
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,31 @@ public:
     }
 
     AppRun runRaw(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) const {
+        return spawnAndWait(argv, environment, nullptr);
+    }
+
+    // Runs the app like run() and kills it (SIGKILL) as soon as `killWhen()` holds, polled every
+    // 20 ms; a run that ends first ends as usual. For tests of what a crash leaves behind.
+    AppRun runKilledWhen(std::vector<std::string> arguments, const std::function<bool()>& killWhen) const {
+        std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", dataDir().string(), "--gallery-dir", galleryDir().string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return spawnAndWait(all, {}, &killWhen);
+    }
+
+    static std::string readText(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    nlohmann::json prefs() const { return nlohmann::json::parse(readText(dataDir() / "prefs.json")); }
+
+    void writeText(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
+
+private:
+    AppRun spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                        const std::function<bool()>* killWhen) const {
         auto log = root / "output.txt";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
@@ -74,6 +101,13 @@ public:
         AppRun result;
         if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
             int status = 0;
+            while (killWhen && waitpid(pid, &status, WNOHANG) == 0) {
+                if ((*killWhen)()) {
+                    kill(pid, SIGKILL);
+                    break;
+                }
+                usleep(20000);
+            }
             waitpid(pid, &status, 0);
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
@@ -82,18 +116,6 @@ public:
         return result;
     }
 
-    static std::string readText(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    nlohmann::json prefs() const { return nlohmann::json::parse(readText(dataDir() / "prefs.json")); }
-
-    void writeText(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
-
-private:
     static int& sandboxes() {
         static int count = 0;
         return count;

@@ -6,10 +6,13 @@
 
 #include <stb_image_write.h>
 
+#include <csignal>
 #include <fstream>
+#include <regex>
 
 #include "app/AppRunner.h"
 #include "app/Picture.h"
+#include "platform/media/RecordingRecovery.h"
 #include "unit/media/Mp4Probe.h"
 
 namespace fs = std::filesystem;
@@ -141,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"t\": 0.5, \"key\": \"F10\"}\n{\"t\": 1.5, \"quit\": true}\n", 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture wider than the window is reduced to its width, shown behind the fluid, stored as JPEG
-// with its reduced size, and shown again at the next start without being picked again.
+// A picture larger than the window is reduced until it just covers the window in either
+// orientation, shown behind the fluid, stored as JPEG with its reduced size, and shown again at the
+// next start without being picked again.
 TEST(MediaApp, APickedPictureBecomesTheBackgroundAndComesBackAfterARestart) {
     AppSandbox box;
     setParameter(box, "Background", "Type", {{"name", "Image"}, {"value", "Image"}});
@@ -153,9 +157,9 @@ TEST(MediaApp, APickedPictureBecomesTheBackgroundAndComesBackAfterARestart) {
     ASSERT_EQ(picked.exitCode, 0) << picked.output;
     EXPECT_NE(picked.output.find("Image path: " + (box.galleryDir() / "red.png").string()), std::string::npos);
     auto prefs = box.prefs();
-    EXPECT_EQ(prefs["width"], 360);
-    EXPECT_EQ(prefs["height"], 180);
-    EXPECT_EQ(prefs["mip"], 9);
+    EXPECT_EQ(prefs["width"], 1280);
+    EXPECT_EQ(prefs["height"], 640);
+    EXPECT_EQ(prefs["mip"], 11);
     auto photo = AppSandbox::readText(box.dataDir() / "Photo.png");
     ASSERT_GE(photo.size(), 3u);
     EXPECT_EQ(photo.substr(0, 3), "\xFF\xD8\xFF");
@@ -180,4 +184,113 @@ TEST(MediaApp, ACancelledPickChangesNothing) {
     EXPECT_NE(run.output.find("Image path: \n"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(box.dataDir() / "Photo.png"));
     EXPECT_FALSE(box.prefs().contains("width"));
+}
+
+// Picked under the default background colour, the picture still shows: the type becomes "Image"
+// (and stays so). It fills the window with its proportions kept: of a 2 : 1 picture with a green
+// band over its middle eighth, a portrait window shows only the middle, so the band spans far more
+// of the window's width than the eighth a stretched picture would give it.
+TEST(MediaApp, APicturePickedUnderABackgroundColourShowsFillingTheWindowWithItsProportions) {
+    AppSandbox box;
+    const int width = 800, height = 400;
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool band = x >= 350 && x < 450;
+            auto* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = band ? 20 : 230, p[1] = band ? 230 : 20, p[2] = 20;
+        }
+    ASSERT_TRUE(stbi_write_png((box.galleryDir() / "band.png").c_str(), width, height, 3, rgb.data(), width * 3));
+    box.writeText("pick.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Return\"}\n{\"t\": 0.6, \"quit\": true}\n");
+    AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("pick.jsonl").string(),
+                                            "--screenshot", box.path("shot.png").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto settings = nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
+    EXPECT_EQ(settings["sections"]["Background"]["Type"]["current"]["name"], "Image");
+
+    // The band of 100 of the 225 picture columns a 360 x 640 window shows: 160 of its 360 columns.
+    Picture shot = Picture::load(box.path("shot.png"));
+    ASSERT_TRUE(shot.valid());
+    int green = 0, red = 0;
+    for (int x = 0; x < shot.width; ++x) {
+        const auto* p = shot.at(x, shot.height / 2);
+        green += p[1] > 150 && p[0] < 90;
+        red += p[0] > 150 && p[1] < 90;
+    }
+    EXPECT_NEAR(green, 160, 12) << red;
+    EXPECT_GT(red, 150);
+}
+
+namespace {
+// Clearly red pixels where the recording indicator sits, at the top centre of the window.
+long redDotPixels(const Picture& shot) {
+    long red = 0;
+    for (int y = 0; y < 90 && y < shot.height; ++y)
+        for (int x = shot.width / 2 - 80; x < shot.width / 2 + 80; ++x) {
+            const auto* p = shot.at(x, y);
+            red += p[0] > 180 && p[1] < 90 && p[2] < 90;
+        }
+    return red;
+}
+
+const std::regex videoName("Vortelle [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\\.mp4");
+}  // namespace
+
+// While recording a red dot and the elapsed time show; the video is named by date and time. When
+// the gallery refuses it (here its folder cannot be made), the video is kept, still playable, and
+// the user is told where.
+TEST(MediaApp, ARecordingShowsARedDotAndAVideoTheGalleryRefusesIsKeptWhereTheUserIsTold) {
+    AppSandbox box;
+    fs::remove_all(box.galleryDir());
+    std::ofstream(box.galleryDir()) << "a file where the gallery folder should be";
+    box.writeText("rec.jsonl",
+                  "{\"t\": 0.3, \"key\": \"F10\"}\n{\"t\": 1.3, \"screenshot\": \"" + box.path("during.png").string() +
+                      "\"}\n{\"t\": 1.5, \"key\": \"F10\"}\n{\"t\": 3.5, \"screenshot\": \"" +
+                      box.path("after.png").string() + "\"}\n{\"t\": 3.6, \"quit\": true}\n");
+    AppRun run = box.run(with(smallWindow, {"--script", box.path("rec.jsonl").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GT(redDotPixels(Picture::load(box.path("during.png"))), 40);
+    EXPECT_EQ(redDotPixels(Picture::load(box.path("after.png"))), 0);
+
+    auto kept = filesIn(box.dataDir() / "Recordings", ".mp4");
+    ASSERT_EQ(kept.size(), 1u) << run.output;
+    EXPECT_TRUE(std::regex_match(kept[0].filename().string(), videoName)) << kept[0];
+    EXPECT_NE(run.output.find("it is kept at " + kept[0].string()), std::string::npos) << run.output;
+    Mp4Probe probe = Mp4Probe::read(kept[0]);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.videoCodec, "h264");
+    EXPECT_GT(probe.seconds, 0.5);
+}
+
+// A recording killed with the app stays playable up to its last whole fragment; the next start
+// puts it into the gallery under its own date-and-time name, and removes a leftover without a
+// single picture.
+TEST(MediaApp, ARecordingCutShortByAKillIsRecoveredIntoTheGalleryAtTheNextStart) {
+    AppSandbox box;
+    box.writeText("rec.jsonl", "{\"t\": 0.2, \"key\": \"F10\"}\n");
+    const fs::path recordings = box.dataDir() / "Recordings";
+    // Killed once more than a second of pictures is on disk, the first second in a whole fragment.
+    av_log_set_level(AV_LOG_FATAL);  // reading a file under way makes the demuxer complain
+    AppRun killed = box.runKilledWhen(with(smallWindow, {"--script", box.path("rec.jsonl").string()}), [&] {
+        auto files = filesIn(recordings, ".mp4");
+        return !files.empty() && Mp4Probe::read(files[0]).videoFrames > 45;
+    });
+    EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+    auto left = filesIn(recordings, ".mp4");
+    ASSERT_EQ(left.size(), 1u);
+    const std::string name = left[0].filename().string();
+    EXPECT_TRUE(std::regex_match(name, videoName)) << name;
+    std::ofstream(recordings / "Vortelle 2020-01-01 00-00-00.mp4") << "a kill before the first picture";
+
+    AppRun again = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--frames", "30"}));
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_TRUE(filesIn(recordings, ".mp4").empty());
+    EXPECT_NE(again.output.find("Removed an unplayable recording"), std::string::npos) << again.output;
+    const fs::path recovered = box.galleryDir() / name;
+    EXPECT_NE(again.output.find("A recording that was cut short: Saved to " + recovered.string()), std::string::npos)
+        << again.output;
+    Mp4Probe probe = Mp4Probe::read(recovered);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.videoCodec, "h264");
+    EXPECT_GE(probe.videoFrames, 30);
 }

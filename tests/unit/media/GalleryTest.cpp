@@ -157,23 +157,39 @@ TEST_F(GalleryTest, RefusesOversizedGarbageAndMissingFiles) {
     EXPECT_NE(error.find("9000 x 10"), std::string::npos) << error;
 }
 
-TEST_F(GalleryTest, ListsReadablePicturesOfBothFoldersNewestFirst) {
+// With a gallery folder of its own (--gallery-dir) nothing of the user's pictures folder is listed.
+TEST_F(GalleryTest, ListsPictureFilesOfItsOwnFolderAndAlbumsNewestFirstWithoutDecoding) {
     Gallery gallery(folder.path);
     auto older = saved(gallery.saveImage(solid(300, 100, 3), "Vortelle", "Older.png")).path;
     fs::last_write_time(older, fs::file_time_type::clock::now() - std::chrono::hours(1));
     auto newer = saved(gallery.saveImage(solid(50, 100, 3), "Vortelle", "Newer.jpg")).path;
     std::ofstream(folder.path / "broken.png") << "nope";
+    fs::last_write_time(folder.path / "broken.png", fs::file_time_type::clock::now() - std::chrono::minutes(30));
     std::ofstream(folder.path / "notes.txt") << "text";
     fs::copy_file(newer, userPictures.path / "Own.jpg");
 
-    auto list = gallery.listPictures(64);
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.back().path, older);
-    for (const auto& picture : list) {
-        EXPECT_LE(std::max(picture.thumbnail.width, picture.thumbnail.height), 64) << picture.path;
-        EXPECT_TRUE(picture.thumbnail.valid());
-    }
-    EXPECT_EQ(list.back().thumbnail.width, 64);
-    EXPECT_EQ(gallery.listPictures(64, 1).size(), 1u);
+    EXPECT_EQ(gallery.listPictures(), (std::vector<fs::path>{newer, folder.path / "broken.png", older}));
+    EXPECT_EQ(gallery.listPictures(1), std::vector<fs::path>{newer});
     EXPECT_EQ(permissionName(gallery.permission()), "Granted");
+}
+
+// A background picture is reduced until its shorter side is the screen's longer one, so a centred
+// crop fills the screen in either orientation; smaller pictures are kept as they are.
+TEST_F(GalleryTest, LoadsABackgroundPictureJustLargeEnoughToCoverTheScreen) {
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (Case c : {Case{1440, 720, 1280, 640}, Case{720, 1440, 640, 1280}, Case{300, 200, 300, 200},
+                   Case{4000, 100, 4000, 100}, Case{2000, 2000, 640, 640}}) {
+        for (const char* name : {"picture.png", "picture.jpg"}) {
+            auto bytes = ImageFile::encode(solid(c.width, c.height, 3), ImageFile::formatFor(name));
+            std::ofstream(folder.path / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            auto picture = Gallery::loadToCover(folder.path / name, 360, 640);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(picture->width, c.expectedWidth) << name << " " << c.width << "x" << c.height;
+            EXPECT_EQ(picture->height, c.expectedHeight) << name << " " << c.width << "x" << c.height;
+            EXPECT_EQ(picture->channels, 4);
+        }
+    }
 }

@@ -1,10 +1,11 @@
 // The record button's blinking on engine time: it alternates every half second while recording
-// and is fully visible from the first frame after the stop.
+// and is back in its normal look from the first frame after the stop.
 #include <gtest/gtest.h>
 
 #include "media/Blinking.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/ManualClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -50,3 +51,35 @@ TEST_F(BlinkFixture, AStopMakesAHalfTransparentPictureOpaque) {
     EXPECT_EQ(picture.color.a, 1);
 }
 
+
+// The real record button is a Button in its own look (alpha 0.92), without an Image: the blinking
+// starts by hiding it, alternates with that look, and a stop in either phase brings that look back.
+TEST(BlinkingButton, AlternatesWithTheButtonsOwnLookAndReturnsToItAfterAStop) {
+    ManualClock clock;
+    Host host{clock};
+    host.setFixedFrameDelta(0.05);
+    Scene& scene = host.addScene("Test");
+    GameObject& object = scene.createObject("RecBtn");
+    Button& button = object.addComponent<Button>();
+    Blinking& blinking = object.addComponent<Blinking>();
+    scene.activate();
+    host.runFrame();
+    const float look = Button().color.a;
+    ASSERT_LT(look, 1.0f);
+    EXPECT_EQ(button.color.a, look);
+
+    for (int stopAfterFrames : {2, 12}) {  // stopped while hidden, and while shown
+        blinking.startBlink();
+        host.runFrame();
+        host.runFrame();
+        EXPECT_EQ(button.color.a, 0);
+        for (int i = 0; i < 10; ++i) host.runFrame();
+        EXPECT_EQ(button.color.a, look);
+        for (int i = 0; i < stopAfterFrames; ++i) host.runFrame();
+        blinking.stopBlink();
+        host.runFrame();
+        EXPECT_EQ(button.color.a, look) << stopAfterFrames;
+        for (int i = 0; i < 30; ++i) host.runFrame();
+        EXPECT_EQ(button.color.a, look) << stopAfterFrames;
+    }
+}
