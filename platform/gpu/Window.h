@@ -1,6 +1,8 @@
 // The app's window and its OpenGL ES 3.0 context, made through SDL2: a real window, or SDL's
 // offscreen driver when headless (no display needed, same context through EGL). Owns SDL's video
 // subsystem for the life of the app. Main thread only.
+// Backends: WindowSdl.cpp (desktop); WindowWeb.cpp (the page's canvas with a WebGL2 context, sized
+// by the page's CSS, at the device pixel ratio, with the page's safe-area insets).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +10,10 @@
 
 struct SDL_Window;
 union SDL_Event;
+
+struct WindowInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;  // pixels kept clear of notches and rounded corners
+};
 
 struct WindowOptions {
     int width = 0, height = 0;  // 0: a portrait window that fits the display
@@ -28,6 +34,7 @@ public:
     int width() const;   // drawable size in pixels (HiDPI displays give their real pixels)
     int height() const;
     float displayDpi() const;  // 0 when the display reports none
+    WindowInsets safeAreaInsets() const;  // all 0 on a desktop
     bool headless() const { return isHeadless; }
 
     void setSize(int width, int height);  // resizes (headless: changes the offscreen surface)
@@ -40,6 +47,9 @@ public:
     void* glContext() const { return context; }
 
 private:
+    static void startVideo();  // throws std::runtime_error
+    void open(const WindowOptions& options, int width, int height, unsigned flags);  // window and context
+
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isHeadless = false;
