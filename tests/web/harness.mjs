@@ -4,6 +4,7 @@
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -25,11 +26,12 @@ export async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
-export async function launchBrowser() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+export async function launchBrowser(extraArgs = []) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
 
@@ -94,4 +96,76 @@ export function brightness(picture, x, y, radius) {
       ++count;
     }
   return count ? sum / count : 0;
+}
+
+// Mean difference (0..255) of two pictures over a square of `radius` pixels around (x, y).
+export function difference(a, b, x, y, radius) {
+  let sum = 0, count = 0;
+  for (let py = Math.max(0, y - radius); py <= Math.min(a.height - 1, y + radius); ++py)
+    for (let px = Math.max(0, x - radius); px <= Math.min(a.width - 1, x + radius); ++px) {
+      const i = (py * a.width + px) * 4;
+      sum += (Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) +
+              Math.abs(a.data[i + 2] - b.data[i + 2])) / 3;
+      ++count;
+    }
+  return count ? sum / count : 0;
+}
+
+// Real touch events through the browser's input pipeline, several fingers at once. Each step moves
+// every finger one frame along its path: `paths` is a list of [[x0, y0], [x1, y1]] per finger.
+export async function drag(page, paths, steps = 8) {
+  const cdp = await page.createCDPSession();
+  const at = (t) => paths.map(([[x0, y0], [x1, y1]], id) => ({ x: x0 + (x1 - x0) * t, y: y0 + (y1 - y0) * t, id }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  await runFrames(page, 1);
+  for (let step = 1; step <= steps; ++step) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(step / steps) });
+    await runFrames(page, 1);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// A finger down for one frame, then lifted, and one frame for the lift.
+export async function tap(page, x, y) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await runFrames(page, 1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await runFrames(page, 1);
+  await cdp.detach();
+}
+
+// The settings document as the page stored it (null when nothing is stored).
+export async function storedSettings(page) {
+  return page.evaluate(() => {
+    const text = localStorage.getItem('vortelle:prefs.json');
+    return text ? JSON.parse(JSON.parse(text).settings || 'null') : null;
+  });
+}
+
+// Hands the page an input script (JSON Lines, times in seconds of engine time since the main
+// scene started) for its next load only.
+export async function withScript(page, lines) {
+  await page.evaluateOnNewDocument((text) => {
+    if (location.protocol !== 'http:' || sessionStorage.getItem('vortelleScriptUsed')) return;
+    sessionStorage.setItem('vortelleScriptUsed', '1');
+    window.vortelleScript = text;
+  }, lines.map((line) => JSON.stringify(line)).join('\n'));
+}
+
+// One server and browser for all tests of a file: `session.server` and `session.browser` are set
+// before the first test and closed after the last.
+export function sharedBrowser(ready = async () => {}) {
+  const session = {};
+  before(async () => {
+    session.server = await startServer();
+    session.browser = await launchBrowser();
+    await ready(session);
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.stop();
+  });
+  return session;
 }

@@ -61,6 +61,11 @@
     },
     onAbort: function(what) { showMessage('Vortelle stopped: ' + what); },
   };
+  // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
+  if (typeof window.vortelleScript === 'string') {
+    Module.arguments.push('--script', '/input.jsonl');
+    Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
+  }
   window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');
