@@ -23,6 +23,7 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
+#include "platform/ui/ScreenKeyboard.h"
 
 namespace {
 UiSystem* live = nullptr;
@@ -268,6 +269,7 @@ void UiSystem::draw() {
         for (GameObject* child : children) drawNode(*child, screen, rootPpu, 1);
     }
     ImGui::End();
+    ScreenKeyboard::want(io.WantTextInput);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The GL3 backend asks for desktop-only state (the polygon mode) on every draw; on GL ES that

@@ -54,3 +54,26 @@ test('an unreadable store is kept aside and the app starts with defaults', async
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the preset name field brings up the keyboard, and typed text reaches it', async () => {
+  // A phone shows its keyboard only for a focused HTML input: the page focuses its own while the
+  // field wants text.
+  const { page, errors } = await openApp(session.browser, session.server.url, { width: 270, height: 585 });
+  await startFluid(page, 40);
+  await tap(page, 50, 40);  // the menu button
+  await runFrames(page, 60);
+  const field = [250, 397];  // the "Save as ..." row's name field
+  await tap(page, ...field);
+  await runFrames(page, 2);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry');
+  const empty = await readCanvas(page);
+  await page.keyboard.type('Calm');
+  await runFrames(page, 2);
+  const typed = await readCanvas(page);
+  assert.ok(difference(empty, typed, field[0], field[1], 8) > 10, 'the typed name shows in the field');
+  await tap(page, 40, 540);  // away from the menu: the field lets go, and so does the keyboard
+  await runFrames(page, 2);
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-entry');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -77,6 +77,19 @@
     });
   }
 
+  // The hidden input behind the on-screen keyboard: what is typed goes to the app as text, and the
+  // input stays empty. Its keypresses stop here, so SDL's own keyboard handling does not type twice.
+  var entry = document.getElementById('text-entry');
+  entry.addEventListener('keypress', function(event) { event.stopPropagation(); });
+  entry.addEventListener('input', function(event) {
+    if (event.inputType === 'deleteContentBackward') Module._vortelle_erase_text();
+    else if (event.data) Module.ccall('vortelle_type_text', null, ['string'], [event.data]);
+    entry.value = '';
+  });
+  document.addEventListener('touchend', function() {
+    if (Module.vortelleTextWanted && document.activeElement !== entry) entry.focus({ preventScroll: true });
+  }, true);
+
   var script = document.createElement('script');
   script.src = 'vortelle.js';
   script.onerror = function() { showMessage('Vortelle could not be loaded.'); };
