@@ -23,7 +23,9 @@ export async function startServer() {
     });
     server.on('exit', (code) => reject(new Error(`web-serve exited with ${code}`)));
   });
-  return { url, stop: () => server.kill() };
+  const stop = () => server.kill();
+  process.on('exit', stop);  // also when a test run ends early
+  return { url, stop };
 }
 
 export async function launchBrowser(extraArgs = []) {

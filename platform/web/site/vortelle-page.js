@@ -70,7 +70,7 @@
 
   var fullscreen = document.getElementById('fullscreen');
   if (document.fullscreenEnabled) {
-    fullscreen.style.display = 'block';
+    fullscreen.style.display = 'flex';
     fullscreen.addEventListener('click', function() {
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen().catch(function() {});
