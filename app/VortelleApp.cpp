@@ -19,6 +19,7 @@
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/PageHooks.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
 #include "shell/Tutorial.h"
@@ -118,7 +119,12 @@ int VortelleApp::run() {
     services.scriptActions = &scriptActions;
     SceneBuilder::buildLoadingScene(*host, std::move(services));
 
+    host->finished = [this] { exitCode = finish(); };
     host->run();
+    return exitCode;
+}
+
+int VortelleApp::finish() {
     store->flush();
     if (GameObject* script = host->find("Script"))
         if (auto* player = script->getComponent<ScriptPlayer>(); player && !player->failure().empty()) {
@@ -188,7 +194,7 @@ void VortelleApp::render() {
 }
 
 void VortelleApp::present() {
-    if (mainSceneLive) ++mainSceneFrames;
+    if (mainSceneLive && ++mainSceneFrames == 1) PageHooks::notify("FirstFrame");
     bool last = host->quitting() || (options.frames && mainSceneFrames >= *options.frames);
     if (!pendingScreenshots.empty() || (!options.screenshotFile.empty() && (last || !options.frames))) {
         auto pixels = window->readPixels();

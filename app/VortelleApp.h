@@ -24,10 +24,13 @@ class VortelleApp {
 public:
     explicit VortelleApp(HostOptions options);
     ~VortelleApp();
-    int run();  // the process exit code
+    // The process exit code. In a browser it does not return: the page runs the frames, and the
+    // app must live on the heap.
+    int run();
 
 private:
     bool openServices();
+    int finish();  // after the last frame: stores, reports a script failure, writes --screenshot
     bool pollEvents();
     void dispatch(const SDL_Event& event);
     void pressKey(const std::string& name);
@@ -53,4 +56,5 @@ private:
     long long mainSceneFrames = 0;  // frames rendered with the main scene running
     bool mainSceneLive = false;
     bool quitRequested = false;
+    int exitCode = 0;  // set by finish()
 };

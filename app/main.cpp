@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::printf("vortelle %s\n", VORTELLE_VERSION);
         return 0;
     }
-    VortelleApp app(parsed.options);
-    return app.run();
+    // On the heap: in a browser run() hands the loop to the page and never returns, and the stack
+    // it was called from is reused.
+    auto* app = new VortelleApp(parsed.options);
+    int code = app->run();
+    delete app;
+    return code;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 using Json = JsonReader::Json;
@@ -40,13 +42,15 @@ std::optional<double> JsonReader::parseDecimal(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
-    // from_chars would also take "inf" and "nan"; only digits, a point and an exponent are decimal.
+    // strtod would also take "inf", "nan" and hex; only digits, a point and an exponent are decimal.
     std::size_t start = text.front() == '-' ? 1 : 0;
     if (start >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[start])) || text[start] == '.'))
         return std::nullopt;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    std::string digits(text);
+    if (digits.find_first_of("xXpP") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

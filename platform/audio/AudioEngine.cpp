@@ -175,6 +175,10 @@ void AudioEngine::renderChunk(int frames) {
         for (auto& s : sources) mixSource(*s, offset, n);
         clock += n;
     }
+    // The first block starts at the volume of that moment: a browser renders nothing until the
+    // first gesture, and a glide from the starting volume would let a muted tune blip.
+    if (!listenerStarted) listener.jumpTo(listenerTarget);
+    listenerStarted = true;
     listener.setTarget(listenerTarget);
     for (int i = 0; i < frames; ++i) {
         float left = mixLeft[i], right = mixRight[i];

@@ -81,6 +81,7 @@ private:
     int rate;
     float listenerTarget = 1;
     SmoothedValue listener{1};
+    bool listenerStarted = false;  // audio thread: false until the first block
     SoftLimiter limiter;
     StereoDelay echo;
     long long clock = 0;  // frames rendered

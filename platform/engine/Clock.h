@@ -1,8 +1,8 @@
 // Where the host reads real time from. SystemClock is the wall clock; tests use ManualClock and
-// step it by hand.
+// step it by hand. SystemClock's waiting is per backend: the desktop sleeps, the browser paces
+// frames by its own animation frames and must never block.
 #pragma once
 #include <chrono>
-#include <thread>
 
 class Clock {
 public:
@@ -16,7 +16,5 @@ public:
     double now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    void sleepFor(double seconds) override {
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
+    void sleepFor(double seconds) override;  // SystemClockSdl.cpp, SystemClockWeb.cpp
 };

@@ -63,10 +63,6 @@ GameObject* Host::find(const std::string& name) const {
 
 // --- The loop -------------------------------------------------------------------------------
 
-void Host::run() {
-    while (!quitRequested) runFrame();
-}
-
 void Host::runFrame() {
     double frameStart = clock.now();
     advanceTime();

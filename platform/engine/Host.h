@@ -46,8 +46,11 @@ public:
     std::function<void()> beforeFixedStep;  // before each fixed step's components (input advances fingers)
     std::function<void()> render;      // draws the frame after update
     std::function<void()> present;     // shows it, after the end-of-frame routines
+    std::function<void()> finished;    // once, after the last frame
     void runFrame();
-    void run();                        // frames until quit() or pollEvents says stop
+    // Frames until quit() or pollEvents says stop. The desktop returns then; in a browser the page
+    // drives the frames and run() never returns (HostLoopSdl.cpp, HostLoopWeb.cpp).
+    void run();
     void quit() { quitRequested = true; }
     bool quitting() const { return quitRequested; }
 

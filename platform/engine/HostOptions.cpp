@@ -1,17 +1,30 @@
 #include "platform/engine/HostOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 #include "platform/gpu/Window.h"  // the window's size limits
 
 namespace {
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-    auto end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
+        if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.' ||
+                              text.front() == '-'))
+            return false;
+        char* end = nullptr;
+        out = static_cast<T>(std::strtod(text.c_str(), &end));
+        return end == text.c_str() + text.size();
+    } else {
+        auto end = text.data() + text.size();
+        auto [ptr, error] = std::from_chars(text.data(), end, out);
+        return error == std::errc() && ptr == end;
+    }
 }
 
 // A whole number of pixels; one too long for an int is still a number (out of range, not

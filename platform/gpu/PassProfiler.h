@@ -12,7 +12,9 @@ public:
     struct Key {
         std::string pass;
         int width = 0, height = 0;  // of the target drawn into, pixels
-        auto operator<=>(const Key&) const = default;
+        bool operator<(const Key& other) const {
+            return std::tie(pass, width, height) < std::tie(other.pass, other.width, other.height);
+        }
     };
     struct Cost {
         long calls = 0;

@@ -11,25 +11,16 @@ namespace {
 Window* currentWindow = nullptr;
 
 int withinLimits(int side) { return std::clamp(side, WindowOptions::minimumSide, WindowOptions::maximumSide); }
-
-void defaultPortraitSize(int& width, int& height) {
-    SDL_DisplayMode mode;
-    int available = 900;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) available = mode.h - 120;
-    height = std::max(480, available);
-    width = height * 9 / 19;  // a phone-shaped window
-}
 }  // namespace
 
 Window* Window::instance() { return currentWindow; }
 
-Window::Window(const WindowOptions& options) : isHeadless(options.headless) {
-    if (isHeadless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // EGL on X11 too, so every backend can ask the surface for its real size (see surfaceSize).
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+void Window::startVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Could not start video: ") + SDL_GetError());
+}
 
+void Window::open(const WindowOptions& options, int w, int h, unsigned flags) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -39,11 +30,9 @@ Window::Window(const WindowOptions& options) : isHeadless(options.headless) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    int w = options.width, h = options.height;
-    if (w <= 0 || h <= 0) defaultPortraitSize(w, h);
     w = withinLimits(w);
     h = withinLimits(h);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) throw std::runtime_error(std::string("Could not open a window: ") + SDL_GetError());
@@ -111,13 +100,6 @@ float Window::pixelsPerPoint() const {
     SDL_GetWindowSize(window, &w, &h);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     return w > 0 && dw > 0 ? float(dw) / float(w) : 1.0f;
-}
-
-float Window::displayDpi() const {
-    float ddpi = 0;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (isHeadless || display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
-    return ddpi;
 }
 
 void Window::setSize(int w, int h) {

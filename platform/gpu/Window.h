@@ -1,6 +1,8 @@
 // The app's window and its OpenGL ES 3.0 context, made through SDL2: a real window, or SDL's
 // offscreen driver when headless (no display needed, same context through EGL). Owns SDL's video
 // subsystem for the life of the app. Main thread only.
+// Backends: WindowSdl.cpp (desktop); WindowWeb.cpp (the page's canvas with a WebGL2 context, sized
+// by the page's CSS, at the device pixel ratio, with the page's safe-area insets).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +10,10 @@
 
 struct SDL_Window;
 union SDL_Event;
+
+struct WindowInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;  // pixels kept clear of notches and rounded corners
+};
 
 struct WindowOptions {
     int width = 0, height = 0;  // 0: a portrait window that fits the display
@@ -37,6 +43,7 @@ public:
     // Drawable pixels per window coordinate of SDL's mouse events (2 on a HiDPI display).
     float pixelsPerPoint() const;
     float displayDpi() const;  // 0 when the display reports none
+    WindowInsets safeAreaInsets() const;  // all 0 on a desktop
     bool headless() const { return isHeadless; }
 
     // Resizes (headless: changes the offscreen surface), each side kept within the options' limits.
@@ -55,6 +62,8 @@ public:
 private:
     bool surfaceSize(int& width, int& height) const;  // false without a current EGL surface
     void drawableSize(int& width, int& height) const;
+    static void startVideo();  // throws std::runtime_error
+    void open(const WindowOptions& options, int width, int height, unsigned flags);  // window and context
 
     SDL_Window* window = nullptr;
     void* context = nullptr;

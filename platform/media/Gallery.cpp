@@ -145,7 +145,7 @@ GallerySave Gallery::saveImage(Bitmap image, const std::string& album, const std
     if (!plainName(album) || !plainName(fileName)) return answered(failure(folder, "not a plain file name"));
     if (!image.valid()) return answered(failure(folder / fileName, "the picture is empty"));
     auto work = [image = std::move(image), folder, fileName] { return storeImage(image, folder, fileName); };
-    return {permission(), std::async(std::launch::async, std::move(work)).share()};
+    return {permission(), inBackground(std::move(work))};
 }
 
 GallerySave Gallery::saveMedia(const fs::path& file, const std::string& fileName) const {
@@ -154,7 +154,7 @@ GallerySave Gallery::saveMedia(const fs::path& file, const std::string& fileName
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return answered(failure(file, "no such media file"));
     auto work = [file, folder = videos, name] { return storeMedia(file, folder, name); };
-    return {permission(), std::async(std::launch::async, std::move(work)).share()};
+    return {permission(), inBackground(std::move(work))};
 }
 
 std::optional<Bitmap> Gallery::loadImage(const fs::path& path, int largestSide, std::string* error) {

@@ -1,12 +1,13 @@
 // The device gallery on a desktop: pictures go to `<pictures>/<album>/`, videos to `<videos>/`,
 // and an existing file is never overwritten ("Image.png", then "Image 1.png", ...). Called by the
 // screenshot routine, the recorder and the background picker; owns nothing but its two folders.
-// Saves run on a worker thread and answer through a future, which the main thread polls (for
-// example with a routine's WaitUntil); listing and loading run on the calling thread (the picker
-// makes its thumbnails with a ThumbnailLoader).
+// Saves run on a worker thread (in a browser: at once) and answer through a future, which the main
+// thread polls (for example with a routine's WaitUntil); listing and loading run on the calling
+// thread (the picker makes its thumbnails with a ThumbnailLoader).
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     static std::string numberedName(const std::string& fileName, int n);
 
 private:
+    // Runs a save off the main thread where there are threads (GallerySaveSdl.cpp); a browser page
+    // has none, so there it runs at once and answers ready (GallerySaveWeb.cpp).
+    static std::shared_future<GallerySaveResult> inBackground(std::function<GallerySaveResult()> work);
+
     std::filesystem::path pictures;
     std::filesystem::path videos;
 };

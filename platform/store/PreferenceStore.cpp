@@ -1,12 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/store/PreferenceFileReader.h"
 #include "platform/sys/Log.h"
@@ -22,31 +16,24 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir(std::move(
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     load();
-    writer = std::thread([this] { writerLoop(); });
+    startWriter();
 }
 
 PreferenceStore::~PreferenceStore() {
     flush();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-    }
-    wake.notify_all();
-    writer.join();
+    stopWriter();
     if (currentStore == this) currentStore = nullptr;
 }
 
 void PreferenceStore::load() {
-    std::ifstream in(filePath(), std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto file = PreferenceFileReader::read(text.str());
+    auto text = readStored();
+    if (!text) return;
+    auto file = PreferenceFileReader::read(*text);
     values = std::move(file.values);
     if (!file.damaged) return;
-    // The damaged file goes aside whole, so nothing it held is lost; what could be read stays in
-    // use and is written back at once as a clean file.
-    std::string aside = moveAside();
+    // The damaged text goes aside whole, so nothing it held is lost; what could be read stays in
+    // use and is written back at once as a clean store.
+    std::string aside = keepUnreadableAside();
     if (values.empty()) {
         Log::write("Preference store unreadable, moved aside to " + aside);
     } else {
@@ -56,13 +43,15 @@ void PreferenceStore::load() {
     }
 }
 
-std::string PreferenceStore::moveAside() {
-    // Never over an earlier copy: prefs.json.corrupt, then prefs.json.corrupt.1, .2, ...
-    std::string name = "prefs.json.corrupt";
-    std::error_code error;
-    for (int n = 1; std::filesystem::exists(dir / name, error); ++n) name = "prefs.json.corrupt." + std::to_string(n);
-    std::filesystem::rename(filePath(), dir / name, error);
-    return name;
+std::string PreferenceStore::serialize(const std::map<std::string, Value>& snapshot) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : snapshot) {
+        if (auto* text = std::get_if<std::string>(&value)) document[key] = *text;
+        else document[key] = std::get<std::int64_t>(value);
+    }
+    // Replace invalid UTF-8 rather than throw: an exception here would end the writer, and with it
+    // the app.
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& fallback) const {
@@ -97,7 +86,7 @@ void PreferenceStore::set(const std::string& key, Value value) {
         values[key] = std::move(value);
         ++version;
     }
-    wake.notify_one();
+    requestWrite();
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
@@ -106,50 +95,5 @@ void PreferenceStore::deleteKey(const std::string& key) {
         if (values.erase(key) == 0) return;
         ++version;
     }
-    wake.notify_one();
-}
-
-void PreferenceStore::flush() {
-    std::unique_lock<std::mutex> lock(mutex);
-    written.wait(lock, [this] { return writtenVersion >= version; });
-}
-
-void PreferenceStore::writerLoop() {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-        wake.wait(lock, [this] { return stopping || version != writtenVersion; });
-        if (version == writtenVersion && stopping) return;
-        auto snapshot = values;
-        auto snapshotVersion = version;
-        lock.unlock();
-        writeFile(snapshot);  // a failed write is logged; the next change tries again
-        lock.lock();
-        writtenVersion = snapshotVersion;
-        written.notify_all();
-    }
-}
-
-bool PreferenceStore::writeFile(const std::map<std::string, Value>& snapshot) {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : snapshot) {
-        if (auto* text = std::get_if<std::string>(&value)) document[key] = *text;
-        else document[key] = std::get<std::int64_t>(value);
-    }
-    // Replace invalid UTF-8 rather than throw: an exception here would end the writer thread, and
-    // with it the app.
-    std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    auto temporary = dir / "prefs.json.tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok) ok = ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (ok) ok = std::rename(temporary.c_str(), filePath().c_str()) == 0;
-    if (!ok) Log::write("Could not write the preference store");
-    return ok;
+    requestWrite();
 }

@@ -1,15 +1,18 @@
-// The key-value preference store: text and integer values kept in <data-dir>/prefs.json, a JSON
-// object of key to string or integer. The settings document is saved here on every change, many
-// times a second during a slider drag, so setters only update memory and wake a background writer
-// that always writes the latest state (temporary file, fsync, rename: a crash never leaves a torn
-// file). flush() waits until everything set so far is on disk.
-// Thread rule: all calls are made from the main thread; the writer thread lives inside this class.
+// The key-value preference store: text and integer values kept as one JSON object of key to string
+// or integer, always written whole. The settings document is saved here on every change, many
+// times a second during a slider drag, so setters only update memory and ask the backend to write
+// the latest state soon. flush() returns once everything set so far is stored.
+// Backends: PreferenceStoreSdl.cpp keeps <data-dir>/prefs.json and writes it on a background
+// thread (temporary file, fsync, rename: a crash never leaves a torn file); PreferenceStoreWeb.cpp
+// keeps the same text in the browser's localStorage and writes it once the current frame is done.
+// Thread rule: all calls are made from the main thread; a writer thread lives inside this class.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -19,8 +22,9 @@ public:
     using Value = std::variant<std::string, std::int64_t>;
 
     // Opens (or creates) the store in `dataDir`. A damaged prefs.json is moved aside with one log
-    // line, to prefs.json.corrupt or, when that exists, the first free prefs.json.corrupt.N; every
-    // key that could still be read (PreferenceFileReader) stays in the store and is written back.
+    // line, to prefs.json.corrupt or, when that exists, the first free prefs.json.corrupt.N (on the
+    // web: the stored text under that name); every key that could still be read
+    // (PreferenceFileReader) stays in the store and is written back.
     explicit PreferenceStore(std::filesystem::path dataDir);
     ~PreferenceStore();  // flushes
     PreferenceStore(const PreferenceStore&) = delete;
@@ -43,10 +47,18 @@ public:
 
 private:
     void load();
-    std::string moveAside();  // the damaged file's new name
     void set(const std::string& key, Value value);
+    static std::string serialize(const std::map<std::string, Value>& snapshot);
+
+    // --- Backend ------------------------------------------------------------------------
+    void startWriter();
+    void stopWriter();
+    void requestWrite();                        // called after a change, outside the lock
+    std::optional<std::string> readStored();    // the stored text; nothing when none is stored
+    std::string keepUnreadableAside();          // the stored text goes to the first free
+                                                // prefs.json.corrupt[.N]; returns that name
+    bool writeStored(const std::string& text);  // one whole write; logs a failure
     void writerLoop();
-    bool writeFile(const std::map<std::string, Value>& snapshot);
 
     std::filesystem::path dir;
     mutable std::mutex mutex;

@@ -1,6 +1,7 @@
-// Opens a web or mail link with the desktop's opener (xdg-open), spawned directly without a shell so
-// the link text can never become a command. The opener runs on; a reaper thread waits for it, so no
-// zombie stays behind, and records whether it reported success.
+// Opens a web or mail link: on the desktop with its opener (xdg-open), spawned directly without a
+// shell so the link text can never become a command, while a reaper thread waits for it so no
+// zombie stays behind and records whether it reported success (LinkOpenerSdl.cpp); in a browser in
+// a new tab, with no access back to the app's page (LinkOpenerWeb.cpp).
 // Thread rule: call open() and read the Opening from the main thread; only the reaper writes it.
 #pragma once
 #include <atomic>
@@ -23,7 +24,7 @@ public:
         std::atomic<bool> done{false}, success{false};
     };
 
-    // Starts the opener. A link that is not http(s) or mailto, or an opener that cannot start,
+    // Starts the opener (a browser may still block the new tab when no tap led to it). A link that is not http(s) or mailto, or an opener that cannot start,
     // gives an Opening that is already finished and not opened.
     static std::shared_ptr<const Opening> open(const std::string& url);
     static bool isAllowed(const std::string& url);

@@ -26,7 +26,9 @@ float DisplayMetrics::density() {
 
 UiRect DisplayMetrics::safeArea() {
     if (override() && override()->safeArea) return *override()->safeArea;
-    return {0, 0, float(Screen::width()), float(Screen::height())};
+    WindowInsets insets = Window::instance() ? Window::instance()->safeAreaInsets() : WindowInsets{};
+    return {insets.left, insets.top, float(Screen::width()) - insets.left - insets.right,
+            float(Screen::height()) - insets.top - insets.bottom};
 }
 
 void DisplayMetrics::setOverride(float dpi, std::optional<UiRect> safeArea) { override() = Override{dpi, safeArea}; }

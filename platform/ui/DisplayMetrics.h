@@ -1,6 +1,7 @@
 // The screen's density and safe area (its size is Screen's, in platform/gpu). Read by the Canvas
 // (pixels per interface unit, font size), the touch facility (scaling factor) and the menu (left
-// inset). Desktop displays have no insets, so the safe area is the whole window there.
+// inset). Desktop displays have no insets, so the safe area is the whole window there; in a
+// browser it leaves out the page's safe-area insets (notched phones).
 // Main thread only.
 #pragma once
 #include <optional>

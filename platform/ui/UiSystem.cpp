@@ -27,6 +27,7 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
+#include "platform/ui/ScreenKeyboard.h"
 
 namespace {
 UiSystem* live = nullptr;
@@ -315,6 +316,7 @@ void UiSystem::draw() {
     if (freshPress && modal) dismissOnOutsidePress(*modal);
     freshPress = false;
     ImGui::End();
+    ScreenKeyboard::want(io.WantTextInput);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The GL3 backend asks for desktop-only state (the polygon mode) on every draw; on GL ES that

@@ -1,0 +1,100 @@
+#!/usr/bin/env node
+// The web build's frame cost in Chromium (SwiftShader) at a 540 x 1170 page, against a floor: the
+// very same sequence of draws, at the same target sizes, with a trivial copy shader into RGBA16F
+// targets, replayed in a WebGL 2 context of the same page. Also the start-up time from navigation
+// to the first fluid frame. Run after scripts/web-build; prints, the frame line last:
+//   startup_ms <s>
+//   frame_ms <x> floor_ms <y> ratio <x/y>
+// Options: --frames N (measured frames, default 20).
+import { launchBrowser, openApp, runFrames, startFluid, startServer } from '../tests/web/harness.mjs';
+
+const frames = Number(process.argv[process.argv.indexOf('--frames') + 1]) || 20;
+
+// Records the viewport of every draw while window.drawLog is a list.
+function recordDraws() {
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = proto[name];
+    proto[name] = function(...args) {
+      if (window.drawLog) {
+        const v = this.getParameter(this.VIEWPORT);
+        window.drawLog.push([v[2], v[3]]);
+      }
+      return draw.apply(this, args);
+    };
+  }
+}
+
+// Replays `draws` with a copy shader, `rounds` times; milliseconds per round.
+function replay(draws, rounds) {
+  const gl = new OffscreenCanvas(4, 4).getContext('webgl2');
+  gl.getExtension('EXT_color_buffer_float');
+  const compile = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
+  const program = gl.createProgram();
+  gl.attachShader(program, compile(gl.VERTEX_SHADER, `#version 300 es
+    out vec2 vUv; void main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 4.0 - 1.0;
+    vUv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }`));
+  gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `#version 300 es
+    precision highp float; in vec2 vUv; out vec4 fragColor; uniform sampler2D uSource;
+    void main() { fragColor = texture(uSource, vUv); }`));
+  gl.linkProgram(program);
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+  gl.useProgram(program);
+  gl.bindVertexArray(gl.createVertexArray());
+  const targets = new Map();
+  const target = (w, h) => {
+    const key = `${w}x${h}`;
+    if (!targets.has(key)) {
+      const pair = [0, 1].map(() => {
+        const texture = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA16F, w, h);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        const framebuffer = gl.createFramebuffer();
+        gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+        return { texture, framebuffer };
+      });
+      targets.set(key, pair);
+    }
+    return targets.get(key);
+  };
+  const round = () => {
+    for (const [w, h] of draws) {
+      const [into, from] = target(w, h);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, into.framebuffer);
+      gl.viewport(0, 0, w, h);
+      gl.bindTexture(gl.TEXTURE_2D, from.texture);
+      gl.drawArrays(gl.TRIANGLES, 0, 3);
+    }
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.FLOAT, new Float32Array(4));  // waits for the draws
+  };
+  round();  // compiles and allocates
+  const start = performance.now();
+  for (let i = 0; i < rounds; ++i) round();
+  return (performance.now() - start) / rounds;
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordDraws);
+  await openApp(browser, server.url, { width: 540, height: 1170, page });
+  await startFluid(page, 10);
+  const startup = await page.evaluate(() => window.vortelleStartupMs);
+  await runFrames(page, 5);  // warm
+  const started = Date.now();
+  await runFrames(page, frames);
+  const frameMs = (Date.now() - started) / frames;
+  await page.evaluate(() => { window.drawLog = []; });
+  await runFrames(page, 1);
+  const draws = await page.evaluate(() => { const log = window.drawLog; window.drawLog = null; return log; });
+  const floorMs = await page.evaluate(replay, draws, Math.max(3, Math.round(frames / 2)));
+  console.log(`draws_per_frame ${draws.length}`);
+  console.log(`startup_ms ${startup.toFixed(0)}`);
+  console.log(`frame_ms ${frameMs.toFixed(1)} floor_ms ${floorMs.toFixed(1)} ratio ${(frameMs / floorMs).toFixed(2)}`);
+} finally {
+  await browser.close();
+  server.stop();
+}

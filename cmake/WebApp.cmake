@@ -1,0 +1,44 @@
+# The WebAssembly app (see cmake/WebLibraries.cmake): the same modules as the desktop with the
+# *Web.cpp backends, linked into vortelle.js/.wasm/.data beside the page, in build-web/site/:
+# static files any web server can host.
+
+# The desktop's FFmpeg recorder has no place here; VideoRecorderWeb.cpp and RecordingRecoveryWeb.cpp
+# stand in for it. Nor have libjpeg-turbo and libpng: JpegDecoderWeb.cpp and PngDecoderWeb.cpp decode
+# through stb instead.
+set(desktop_only Mp4Writer AudioFrameConverter VideoFrameConverter VideoRecorder RecordingRecovery JpegDecoder PngDecoder)
+get_target_property(media_srcs platform_media SOURCES)
+foreach(piece ${desktop_only})
+  list(FILTER media_srcs EXCLUDE REGEX "/${piece}\\.cpp$")
+endforeach()
+set_property(TARGET platform_media PROPERTY SOURCES ${media_srcs})
+
+file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+add_executable(vortelle ${app_srcs})
+target_include_directories(vortelle PRIVATE ${CMAKE_SOURCE_DIR})
+# Static libraries that call each other: the linker sees them all at once.
+target_link_libraries(vortelle PRIVATE -Wl,--start-group vortelle_settings vortelle_simulation vortelle_input
+                      vortelle_menu vortelle_media vortelle_shell vortelle_platform -Wl,--end-group)
+
+set(site ${CMAKE_BINARY_DIR}/site)
+set(web ${CMAKE_SOURCE_DIR}/platform/web)
+set_target_properties(vortelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
+target_link_options(vortelle PRIVATE
+  -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
+  --preload-file ${VORTELLE_HOST_RESOURCES}@/resources)
+set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library_vortelle.js)
+
+# The page itself, beside the compiled app.
+file(GLOB page_files CONFIGURE_DEPENDS ${web}/site/*)
+add_custom_target(vortelle_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${site}
+  COMMENT "Copying the page")
+# What a phone downloads on first load, compressed as a server would send it.
+add_custom_command(TARGET vortelle POST_BUILD
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-size ${site}
+  VERBATIM)
+
+enable_testing()
+add_subdirectory(tests/web)

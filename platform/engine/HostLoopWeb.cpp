@@ -1,0 +1,39 @@
+// The browser loop: the page's animation frames call one frame each, since the page's only thread
+// must return to the browser between frames. run() does not return: the browser owns the loop from
+// here on (Emscripten unwinds the C++ stack, so whatever the caller keeps must live on the heap).
+// A page that sets Module.vortelleStepping runs frames only when asked, through
+// Module._vortelle_run_frames(n) once it heard "Started", and hears "Idle" once they are done: tests step exactly as many
+// frames as they mean to, whatever the machine's speed.
+#include <emscripten.h>
+
+#include "platform/engine/Host.h"
+#include "platform/sys/PageHooks.h"
+
+namespace {
+int framesAllowed = -1;  // frames the page still allows; -1: as many as come
+
+void frame(void* argument) {
+    auto* host = static_cast<Host*>(argument);
+    // Animation frames come at the display's rate; a lower target frame rate skips some of them.
+    int fps = host->targetFrameRate();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, fps > 0 && fps <= 40 ? 2 : 1);
+    if (framesAllowed == 0) return;
+    if (!host->quitting()) host->runFrame();
+    if (host->quitting()) {
+        emscripten_cancel_main_loop();
+        if (host->finished) host->finished();
+        PageHooks::notify("Finished");
+    }
+    if (framesAllowed > 0 && --framesAllowed == 0) PageHooks::notify("Idle");
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_run_frames(int count) {
+    if (count > 0) framesAllowed = (framesAllowed < 0 ? 0 : framesAllowed) + count;
+}
+
+void Host::run() {
+    if (EM_ASM_INT({ return Module['vortelleStepping'] ? 1 : 0; })) framesAllowed = 0;
+    PageHooks::notify("Started");
+    emscripten_set_main_loop_arg(frame, this, 0, true);
+}

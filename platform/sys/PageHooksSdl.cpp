@@ -1,0 +1,3 @@
+#include "platform/sys/PageHooks.h"
+
+void PageHooks::notify(const char*) {}

@@ -1,0 +1,3 @@
+#include "platform/ui/ScreenKeyboard.h"
+
+void ScreenKeyboard::want(bool) {}

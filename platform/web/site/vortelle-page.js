@@ -1,0 +1,97 @@
+// The page around the app: checks that the browser can run it, passes the query's host options to
+// the app, and offers the page's own pieces (fullscreen, the text field behind the on-screen
+// keyboard). Everything the C++ side asks of the page goes through Module.
+(function() {
+  'use strict';
+
+  function showMessage(text) {
+    var message = document.getElementById('message');
+    message.textContent = text;
+    message.style.display = 'flex';
+    document.getElementById('canvas').style.display = 'none';
+  }
+
+  // The fluid lives in half-float render targets: WebGL2 that can draw into float textures.
+  function missingFeature() {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return 'WebGL 2';
+    if (!gl.getExtension('EXT_color_buffer_float')) return 'float render targets (EXT_color_buffer_float)';
+    return null;
+  }
+
+  // Only the options that make sense in a page, from ?frames=120&fixed-dt=0.016&seed=1.
+  function hostArguments(query) {
+    var args = [];
+    ['frames', 'fixed-dt', 'seed'].forEach(function(name) {
+      if (query.has(name)) args.push('--' + name, query.get(name));
+    });
+    return args;
+  }
+
+  var missing = missingFeature();
+  if (missing) {
+    showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
+                'Try a current Chrome, Firefox or Safari, with hardware acceleration on.');
+    return;
+  }
+
+  var query = new URLSearchParams(window.location.search);
+  var canvas = document.getElementById('canvas');
+  var started = performance.now();
+  window.Module = {
+    canvas: canvas,
+    arguments: hostArguments(query),
+    // ?step: frames run only when asked (tests): Module.vortelleRunFrames(n) resolves once done.
+    vortelleStepping: query.has('step'),
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.log(text); },  // the app's plain line log, not errors
+    vortelleStarted: function() { window.vortelleStarted = true; },
+    vortelleFinished: function() { window.vortelleFinished = true; },
+    vortelleIdle: function() {},
+    // Runs `count` frames (in ?step mode) and resolves once they are drawn.
+    vortelleRunFrames: function(count) {
+      return new Promise(function(resolve) {
+        Module.vortelleIdle = resolve;
+        Module._vortelle_run_frames(count);
+      });
+    },
+    vortelleFirstFrame: function() {
+      window.vortelleStartupMs = performance.now() - started;
+      console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
+    },
+    onAbort: function(what) { showMessage('Vortelle stopped: ' + what); },
+  };
+  // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
+  if (typeof window.vortelleScript === 'string') {
+    Module.arguments.push('--script', '/input.jsonl');
+    Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
+  }
+  window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
+
+  var fullscreen = document.getElementById('fullscreen');
+  if (document.fullscreenEnabled) {
+    fullscreen.style.display = 'flex';
+    fullscreen.addEventListener('click', function() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen().catch(function() {});
+    });
+  }
+
+  // The hidden input behind the on-screen keyboard: what is typed goes to the app as text, and the
+  // input stays empty. Its keypresses stop here, so SDL's own keyboard handling does not type twice.
+  var entry = document.getElementById('text-entry');
+  entry.addEventListener('keypress', function(event) { event.stopPropagation(); });
+  entry.addEventListener('input', function(event) {
+    if (event.inputType === 'deleteContentBackward') Module._vortelle_erase_text();
+    else if (event.data) Module.ccall('vortelle_type_text', null, ['string'], [event.data]);
+    entry.value = '';
+  });
+  document.addEventListener('touchend', function() {
+    if (Module.vortelleTextWanted && document.activeElement !== entry) entry.focus({ preventScroll: true });
+  }, true);
+
+  var script = document.createElement('script');
+  script.src = 'vortelle.js';
+  script.onerror = function() { showMessage('Vortelle could not be loaded.'); };
+  document.body.appendChild(script);
+})();
