@@ -24,8 +24,9 @@ public:
     // parseObject, and isComplete.
     static std::optional<Json> parseComplete(std::string_view text);
 
-    // A built-in resource parsed into an object; on failure writes one log line naming it.
-    static std::optional<Json> builtInObject(const std::string& name);
+    // A built-in resource parsed into an object, parsed once and kept for the process (read it,
+    // copy what is kept); null, with one log line naming it, when it is missing or unreadable.
+    static const Json* builtInObject(const std::string& name);
     // The built-in default document, or (should it ever be unreadable) an empty complete document.
     static Json builtInDefault();
     // The smallest complete document: no sections, no presets.

@@ -24,7 +24,11 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir(std::move(
     writer = std::thread([this] { writerLoop(); });
 }
 
+PreferenceStore::PreferenceStore() : onDisk(false) {}
+
 PreferenceStore::~PreferenceStore() {
+    if (currentStore == this) currentStore = nullptr;
+    if (!onDisk) return;
     flush();
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -32,7 +36,6 @@ PreferenceStore::~PreferenceStore() {
     }
     wake.notify_all();
     writer.join();
-    if (currentStore == this) currentStore = nullptr;
 }
 
 void PreferenceStore::load() {
@@ -102,6 +105,7 @@ void PreferenceStore::deleteKey(const std::string& key) {
 }
 
 void PreferenceStore::flush() {
+    if (!onDisk) return;
     std::unique_lock<std::mutex> lock(mutex);
     written.wait(lock, [this] { return writtenVersion >= version; });
 }

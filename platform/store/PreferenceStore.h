@@ -21,6 +21,8 @@ public:
     // Opens (or creates) the store in `dataDir`. An unreadable prefs.json is moved aside to
     // prefs.json.corrupt with one log line, and the store starts empty.
     explicit PreferenceStore(std::filesystem::path dataDir);
+    // A store kept in memory only: no folder, no file, no writer thread (fuzzing, benchmarks).
+    PreferenceStore();
     ~PreferenceStore();  // flushes
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -37,7 +39,7 @@ public:
     void deleteKey(const std::string& key);
 
     void flush();  // blocks until the latest state is written
-    const std::filesystem::path& dataDir() const { return dir; }
+    const std::filesystem::path& dataDir() const { return dir; }  // empty in memory
     std::filesystem::path filePath() const { return dir / "prefs.json"; }
 
 private:
@@ -52,5 +54,6 @@ private:
     std::map<std::string, Value> values;
     std::uint64_t version = 0, writtenVersion = 0;
     bool stopping = false;
+    bool onDisk = true;
     std::thread writer;
 };
