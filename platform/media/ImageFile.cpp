@@ -1,5 +1,7 @@
 #include "platform/media/ImageFile.h"
 
+#include "platform/media/JpegTableCheck.h"
+
 #include <stb_image.h>
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
@@ -56,6 +58,10 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, int
         return std::nullopt;
     }
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        setError(error, "not a readable picture");
+        return std::nullopt;
+    }
+    if (!JpegTableCheck::huffmanTablesFit(bytes)) {
         setError(error, "not a readable picture");
         return std::nullopt;
     }
