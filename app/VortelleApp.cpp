@@ -83,7 +83,9 @@ bool VortelleApp::openServices() {
     audio = std::make_unique<AudioEngine>();
     AudioEngine::setCurrent(audio.get());
     // Headless runs stay silent unless a driver is asked for (tests use SDL's disk driver).
-    if (!options.headless || std::getenv("SDL_AUDIODRIVER")) audioDevice = std::make_unique<AudioDevice>(*audio);
+    // A deterministic run (--fixed-dt) renders its sound in step with the engine's clock.
+    if (!options.headless || std::getenv("SDL_AUDIODRIVER"))
+        audioDevice = std::make_unique<AudioDevice>(*audio, options.fixedDt.has_value());
     return true;
 }
 
@@ -142,6 +144,7 @@ int VortelleApp::finish() {
 }
 
 bool VortelleApp::pollEvents() {
+    if (audioDevice) audioDevice->catchUp(host->time().time);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;

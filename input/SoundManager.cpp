@@ -16,6 +16,17 @@ void muteSourceOf(const char* name, bool mute, const Scene* scene) {
 }
 }  // namespace
 
+void SoundManager::awake() { AudioEngine::current().setOutputOpen(false); }
+
+void SoundManager::fixedUpdate() { fixedStepSeen = true; }
+
+void SoundManager::update() {
+    // After the frame's fixed steps, whatever the order of the objects within them.
+    if (opened || !fixedStepSeen) return;
+    opened = true;
+    AudioEngine::current().setOutputOpen(true);
+}
+
 void SoundManager::clickButton() {
     // Its own scene first; the click may also live in another open scene.
     GameObject* object = gameObject().scene().find("ButtonSound");

@@ -1,6 +1,9 @@
 #include "settings/SettingsDocument.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
@@ -28,6 +31,22 @@ int nestingDepth(std::string_view text, int limit) {
         } else if (c == ']' || c == '}') --depth;
     }
     return deepest;
+}
+// A built-in document parsed once per file: loading asks for the 74 KB reference at every start and
+// for every stored document it checks. Keyed by the file found, its size and time, so a resource
+// folder searched first (a shadowing document) is never answered from another file's parse.
+const Json* parsedBuiltIn(const std::string& name) {
+    using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
+    static std::map<Key, Json> parsed;
+    auto path = Resources::find(name, {".json", ".txt"});
+    if (!path) return nullptr;
+    std::error_code error;
+    Key key{path->string(), std::filesystem::file_size(*path, error), std::filesystem::last_write_time(*path, error)};
+    if (auto found = parsed.find(key); found != parsed.end()) return &found->second;
+    auto text = Resources::text(name);
+    auto document = text ? SettingsDocument::parseObject(*text) : std::nullopt;
+    if (!document) return nullptr;
+    return &parsed.emplace(std::move(key), std::move(*document)).first->second;
 }
 }  // namespace
 
@@ -60,17 +79,14 @@ bool SettingsDocument::restorePresets(Json& root, const Json& builtIn) {
     return true;
 }
 
-std::optional<Json> SettingsDocument::builtInObject(const std::string& name) {
-    auto text = Resources::text(name);
-    auto parsed = text ? parseObject(*text) : std::nullopt;
+const Json* SettingsDocument::builtInObject(const std::string& name) {
+    const Json* parsed = parsedBuiltIn(name);
     if (!parsed) Log::write("Built-in settings resource " + name + " is missing or unreadable");
     return parsed;
 }
 
 Json SettingsDocument::builtInDefault() {
-    auto text = Resources::text("settingsAndroid");
-    if (text)
-        if (auto parsed = parseComplete(*text)) return std::move(*parsed);
+    if (const Json* parsed = parsedBuiltIn("settingsAndroid"); parsed && isComplete(*parsed)) return *parsed;
     Log::write("Built-in settings resource settingsAndroid is missing or unreadable");
     return skeleton();
 }

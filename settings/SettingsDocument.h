@@ -27,8 +27,9 @@ public:
     // store of `builtIn`; its own preset entries are kept when they are an array. True when it did.
     static bool restorePresets(Json& root, const Json& builtIn);
 
-    // A built-in resource parsed into an object; on failure writes one log line naming it.
-    static std::optional<Json> builtInObject(const std::string& name);
+    // A built-in resource parsed into an object, parsed once and kept for the process (read it,
+    // copy what is kept); null, with one log line naming it, when it is missing or unreadable.
+    static const Json* builtInObject(const std::string& name);
     // The built-in default document, or (should it ever be unreadable) an empty complete document.
     static Json builtInDefault();
     // The smallest complete document: no sections, no presets.

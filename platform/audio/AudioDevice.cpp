@@ -8,7 +8,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/sys/Log.h"
 
-AudioDevice::AudioDevice(AudioEngine& audioEngine) : engine(audioEngine) {
+AudioDevice::AudioDevice(AudioEngine& audioEngine, bool followEngineClock) : engine(audioEngine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::write(std::string("No audio device, running silent: ") + SDL_GetError());
         return;
@@ -29,12 +29,18 @@ AudioDevice::AudioDevice(AudioEngine& audioEngine) : engine(audioEngine) {
         return;
     }
     engine.setSampleRate(granted.freq);
+    if (followEngineClock) lockstep = std::make_unique<AudioLockstep>(granted.freq);
     SDL_PauseAudioDevice(device, 0);
 }
 
 AudioDevice::~AudioDevice() {
+    if (lockstep) lockstep->release();  // a callback waiting for the next frame returns
     if (device != 0) SDL_CloseAudioDevice(device);  // waits for the callback to finish
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::catchUp(double engineSeconds) {
+    if (lockstep) lockstep->catchUp(engineSeconds);
 }
 
 void AudioDevice::callback(void* user, Uint8* stream, int bytes) {
@@ -45,5 +51,7 @@ void AudioDevice::callback(void* user, Uint8* stream, int bytes) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
         return;
     }
+    if (self->lockstep) self->lockstep->awaitTurn();
     self->engine.render(reinterpret_cast<float*>(stream), frames, channels);
+    if (self->lockstep) self->lockstep->rendered(frames);
 }

@@ -71,6 +71,16 @@ void AudioEngine::setListenerVolume(float volume) {
 
 float AudioEngine::listenerVolume() const { return listenerTarget; }
 
+void AudioEngine::setOutputOpen(bool isOpen) {
+    std::lock_guard hold(control);
+    open = isOpen;
+}
+
+bool AudioEngine::outputOpen() const {
+    std::lock_guard hold(control);
+    return open;
+}
+
 void AudioEngine::setEcho(float seconds, float feedback, float damping) {
     std::lock_guard hold(control);
     echo.configure(seconds, feedback, damping);
@@ -170,16 +180,21 @@ void AudioEngine::renderChunk(int frames) {
     const float r = static_cast<float>(rate);
     for (int offset = 0; offset < frames; offset += blockFrames) {
         const int n = std::min(blockFrames, frames - offset);
-        for (auto& t : tracks) t->advance(clock, n, r);
+        for (auto& t : tracks) t->advance(clock, n, r, open);
         for (auto& i : instruments) i->render(n);
         for (auto& s : sources) mixSource(*s, offset, n);
         clock += n;
     }
     // The first block starts at the volume of that moment: a browser renders nothing until the
-    // first gesture, and a glide from the starting volume would let a muted tune blip.
-    if (!listenerStarted) listener.jumpTo(listenerTarget);
+    // first gesture, and a glide from the starting volume would let a muted tune blip. A scene's
+    // output stays shut until its first fixed step.
+    if (!open) {
+        listener.jumpTo(0);
+    } else {
+        if (!listenerStarted) listener.jumpTo(listenerTarget);
+        listener.setTarget(listenerTarget);
+    }
     listenerStarted = true;
-    listener.setTarget(listenerTarget);
     for (int i = 0; i < frames; ++i) {
         float left = mixLeft[i], right = mixRight[i];
         echo.process(sendLeft[i], sendRight[i], left, right);
@@ -197,6 +212,12 @@ void AudioEngine::mixSource(SourceChannel& s, int offset, int frames) {
         s.playsSeen = s.playRequests;
         s.clipPosition = 0;
         s.clipPlaying = !s.clip.empty();
+    }
+    if (!open) {
+        // Closed: nothing reaches the mix or the echo, and no clip is left playing for the opening.
+        s.gain.jumpTo(s.muted ? 0.f : s.volume);
+        s.clipPlaying = false;
+        return;
     }
     const float* input = s.instrument ? s.instrument->output() : nullptr;
     if (!input && s.clipPlaying) {

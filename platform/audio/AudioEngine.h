@@ -49,6 +49,12 @@ public:
     // --- The listener (main thread) ---------------------------------------------------------
     void setListenerVolume(float volume);  // overall volume, clamped to 0..1, glided
     float listenerVolume() const;
+    // Closed, the engine renders silence and every volume change takes effect at once (nothing is
+    // heard, so there is no click to smooth); opening glides the listener in. Open by default; the
+    // app keeps a scene's sound closed until its stored switches are applied and its first fixed
+    // step has run.
+    void setOutputOpen(bool open);
+    bool outputOpen() const;
     // The echo bus: time between repeats in seconds, feedback 0..0.9, damping 0..1.
     void setEcho(float seconds, float feedback, float damping);
 
@@ -80,6 +86,7 @@ private:
     mutable std::mutex control;  // guards everything below except the tap
     int rate;
     float listenerTarget = 1;
+    bool open = true;
     SmoothedValue listener{1};
     bool listenerStarted = false;  // audio thread: false until the first block
     SoftLimiter limiter;

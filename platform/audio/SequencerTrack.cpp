@@ -5,7 +5,7 @@
 
 #include "platform/audio/SynthInstrument.h"
 
-void SequencerTrack::advance(long long clock, int frames, float sampleRate) {
+void SequencerTrack::advance(long long clock, int frames, float sampleRate, bool play) {
     const double stepFrames = sampleRate * 60.0 / (std::max(1.f, tempo) * 4.0);
     if (nextStep < 0) nextStep = static_cast<long long>(std::ceil(clock / stepFrames));
     // A tempo change can leave the due step far behind or ahead; resynchronise to the clock.
@@ -13,7 +13,7 @@ void SequencerTrack::advance(long long clock, int frames, float sampleRate) {
     if (due < clock - stepFrames || due > clock + 2 * stepFrames)
         nextStep = static_cast<long long>(std::ceil(clock / stepFrames));
     while (nextStep * stepFrames < static_cast<double>(clock + frames)) {
-        playStep(static_cast<int>(nextStep % std::max(1, length)), stepFrames);
+        if (play) playStep(static_cast<int>(nextStep % std::max(1, length)), stepFrames);
         ++nextStep;
     }
 }

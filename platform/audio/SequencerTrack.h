@@ -23,8 +23,9 @@ public:
     float tempo = 120;                  // beats per minute, four steps per beat
     std::vector<StepNote> notes;
 
-    // Starts the notes of every step that begins within [clock, clock + frames).
-    void advance(long long clock, int frames, float sampleRate);
+    // Starts the notes of every step that begins within [clock, clock + frames); with `play`
+    // false the steps pass silently, so the loop keeps its place while the output is closed.
+    void advance(long long clock, int frames, float sampleRate, bool play = true);
 
 private:
     void playStep(int step, double stepFrames);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/media/JpegDecoder.h"
+#include "platform/media/JpegTableCheck.h"
 #include "platform/media/PngDecoder.h"
 
 namespace {
@@ -108,6 +109,10 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, con
         return std::nullopt;
     }
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        setError(error, "not a readable picture");
+        return std::nullopt;
+    }
+    if (!JpegTableCheck::huffmanTablesFit(bytes)) {
         setError(error, "not a readable picture");
         return std::nullopt;
     }

@@ -19,10 +19,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir(std::move(
     startWriter();
 }
 
+PreferenceStore::PreferenceStore() : onDisk(false) {}
+
 PreferenceStore::~PreferenceStore() {
+    if (currentStore == this) currentStore = nullptr;
+    if (!onDisk) return;
     flush();
     stopWriter();
-    if (currentStore == this) currentStore = nullptr;
 }
 
 void PreferenceStore::load() {
@@ -86,7 +89,7 @@ void PreferenceStore::set(const std::string& key, Value value) {
         values[key] = std::move(value);
         ++version;
     }
-    requestWrite();
+    if (onDisk) requestWrite();
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
@@ -95,5 +98,5 @@ void PreferenceStore::deleteKey(const std::string& key) {
         if (values.erase(key) == 0) return;
         ++version;
     }
-    requestWrite();
+    if (onDisk) requestWrite();
 }

@@ -26,6 +26,8 @@ public:
     // web: the stored text under that name); every key that could still be read
     // (PreferenceFileReader) stays in the store and is written back.
     explicit PreferenceStore(std::filesystem::path dataDir);
+    // A store kept in memory only: no folder, no file, no writer thread (fuzzing, benchmarks).
+    PreferenceStore();
     ~PreferenceStore();  // flushes
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -42,7 +44,7 @@ public:
     void deleteKey(const std::string& key);
 
     void flush();  // blocks until the latest state is written
-    const std::filesystem::path& dataDir() const { return dir; }
+    const std::filesystem::path& dataDir() const { return dir; }  // empty in memory
     std::filesystem::path filePath() const { return dir / "prefs.json"; }
 
 private:
@@ -66,5 +68,6 @@ private:
     std::map<std::string, Value> values;
     std::uint64_t version = 0, writtenVersion = 0;
     bool stopping = false;
+    bool onDisk = true;
     std::thread writer;
 };

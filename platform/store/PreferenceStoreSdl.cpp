@@ -24,6 +24,7 @@ void PreferenceStore::stopWriter() {
 void PreferenceStore::requestWrite() { wake.notify_one(); }
 
 void PreferenceStore::flush() {
+    if (!onDisk) return;  // an in-memory store has nothing to write
     std::unique_lock<std::mutex> lock(mutex);
     written.wait(lock, [this] { return writtenVersion >= version; });
 }

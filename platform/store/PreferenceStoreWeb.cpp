@@ -69,6 +69,7 @@ void PreferenceStore::requestWrite() {
 }
 
 void PreferenceStore::flush() {
+    if (!onDisk) return;  // an in-memory store has nothing to write
     if (storeAwaitingWrite == this) storeAwaitingWrite = nullptr;
     if (writtenVersion >= version) return;
     writeStored(serialize(values));  // a failed write is logged; the next change tries again

@@ -1,14 +1,14 @@
 // Feeds arbitrary stored settings texts through loading (with its recovery), the merge of new
 // sections, the migrations and a read of every parameter the app uses. Any crash, sanitizer report
-// or escaping exception is a finding. The first input byte picks whether the once-per-installation
-// size step has already run, so both paths are explored.
+// or escaping exception is a finding. The first input byte picks the path (bit 1: loading as the
+// app does, or the merge and migrations straight on the parsed text) and whether the once-per-
+// installation size step has already run (bit 0), so one input runs one path and the fuzzer
+// explores all of them. The preference store lives in memory and the built-in documents are parsed
+// once, so an input costs only its own work.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/engine/Host.h"
 #include "platform/engine/ManualClock.h"
@@ -22,15 +22,12 @@ namespace {
 struct World {
     World() {
         Log::setQuiet(true);
-        auto dir = std::filesystem::temp_directory_path() / ("vortelle-fuzz-" + std::to_string(::getpid()));
-        store = std::make_unique<PreferenceStore>(dir);
-        PreferenceStore::setInstance(store.get());
-        host = std::make_unique<Host>(clock);
-        host->addScene("Main");
+        PreferenceStore::setInstance(&store);
+        host.addScene("Main");
     }
-    std::unique_ptr<PreferenceStore> store;
+    PreferenceStore store;  // in memory: no file, no writer thread
     ManualClock clock;
-    std::unique_ptr<Host> host;
+    Host host{clock};
 };
 
 const char* const params[][2] = {
@@ -67,23 +64,25 @@ std::size_t readEverything(const NavierStokesSettings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
     if (size == 0) return 0;
-    world.store->setInt("sizeMigration", data[0] & 1);
+    const bool straightOnTheText = data[0] & 2;
+    world.store.setInt("sizeMigration", data[0] & 1);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    world.store->setString("settings", text);
+    world.store.setString("settings", text);
 
-    // Loading as the app does: recovery, merge, migrations, save, autopilot values.
     NavierStokesSettings settings;
-    settings.awake();
-    volatile std::size_t sink = readEverything(settings);
-
-    // The merge and the migrations again, straight on whatever the text parses into, without the
-    // checks loading makes first: they must cope with any shape themselves.
-    if (auto raw = SettingsDocument::parseObject(text)) {
+    if (!straightOnTheText) {
+        // Loading as the app does: recovery, merge, migrations, save, autopilot values.
+        settings.awake();
+    } else {
+        // The merge and the migrations on whatever the text parses into, without the checks
+        // loading makes first: they must cope with any shape themselves.
+        auto raw = SettingsDocument::parseObject(text);
+        if (!raw) return 0;
         settings.settingsObj = std::make_unique<NavierStokesSettings::Json>(std::move(*raw));
         settings.insertNewSectionsFromSourceFile(*settings.settingsObj);
         settings.runMigrations(*settings.settingsObj);
-        sink = sink + readEverything(settings);
     }
+    volatile std::size_t sink = readEverything(settings);
     (void)sink;
     return 0;
 }

@@ -1,11 +1,11 @@
 // The app's sound as a listener gets it: the real binary plays through SDL's `disk` audio driver
-// into a file, which these tests measure. The runs are real time (no --fixed-dt), so the engine's
-// clock and the audio device's advance together; the disk driver sleeps one buffer's length
-// between writes, so the file grows at about real-time pace. Times inside a file are therefore
-// measured from its own events (the first sound, a hit's onset), never from the script's clock.
+// into a file, which these tests measure. The runs use --fixed-dt, so the device renders in step
+// with the engine's clock: frame n of the file is second n / 48000 of the host's time, however
+// fast or loaded the machine. The disk driver is told not to sleep between buffers, so a run takes
+// as long as its frames do. The main scene starts a little after the host (the loading scene), so
+// times inside a file are measured from its own events (the first sound, a hit's onset).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -66,19 +66,17 @@ private:
 struct Played {
     AppRun run;
     DiskAudio audio;
-    double wallSeconds;
 };
 
-// Plays the script in real time with the disk driver writing to <sandbox>/<name>.raw.
+// Plays the script at 60 frames per engine second with the disk driver writing to
+// <sandbox>/<name>.raw.
 Played play(const AppSandbox& box, const std::string& name, const Script& script) {
     box.writeText(name + ".jsonl", script.text());
     const auto file = box.path(name + ".raw");
-    const auto begun = std::chrono::steady_clock::now();
     AppRun run = box.run({"--headless", "--size", std::to_string(width) + "x" + std::to_string(height), "--seed", "5",
-                          "--script", box.path(name + ".jsonl").string()},
-                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string()});
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    return {run, DiskAudio(file), wall};
+                          "--fixed-dt", "0.0166667", "--script", box.path(name + ".jsonl").string()},
+                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string(), "SDL_DISKAUDIODELAY=0"});
+    return {run, DiskAudio(file)};
 }
 
 // Stores the built-in settings document with one "Music" switch changed, as a user's earlier run
@@ -171,11 +169,10 @@ TEST(Sound, AHalfMinuteOfPlayIsWholeCleanAndFollowsTheFingers) {
     ASSERT_EQ(played.run.exitCode, 0) << played.run.output;
     const DiskAudio& a = played.audio;
 
-    // No dropouts: the device wrote the whole run (the script's 30 s come after the loading scene).
+    // The device wrote the whole run and no more: the script's 30 s after a loading scene of well
+    // under a second, to the engine's clock.
     EXPECT_GE(a.seconds(), 30.0);
-    // SDL's disk driver sleeps whole milliseconds per buffer, so on an idle machine its file grows
-    // a little faster than real time (21 ms of sleep for 21.3 ms of sound).
-    EXPECT_LE(a.seconds(), played.wallSeconds * 1.03 + 0.5);
+    EXPECT_LE(a.seconds(), 31.0);
     // Clean: the limiter holds the mix at its ceiling of 0.95, so nothing clips, and no jump
     // between samples stands out as a click. (On a slow machine the voices overlap more and the
     // limiter may touch its ceiling.)

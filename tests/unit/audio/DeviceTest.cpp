@@ -56,6 +56,31 @@ TEST(AudioDevice, DiskDriverWritesTheRenderedSound) {
     EXPECT_LE(peak, 1.f);
 }
 
+// Following the engine's clock, the device renders up to the engine's time and no further, however
+// long the main thread takes over its frame: the sample count is the engine's time.
+TEST(AudioDevice, FollowingTheEngineClockItRendersExactlyUpToTheEnginesTime) {
+    const auto file = std::filesystem::temp_directory_path() / ("vortelle-lockstep-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // the driver would run flat out on its own
+    AudioEngine engine;
+    {
+        AudioDevice device(engine, true);
+        ASSERT_TRUE(device.isOpen());
+        const long long block = 512;  // the frames of one callback
+        for (double t : {0.0, 0.25, 0.26, 1.0}) {
+            device.catchUp(t);
+            const long long due = static_cast<long long>(std::ceil(t * device.sampleRate()));
+            EXPECT_GE(engine.framesRendered(), due) << t;
+            // A slow frame: the audio thread gets every chance to run ahead, and must not.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_LT(engine.framesRendered(), due + block) << t;
+        }
+    }
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::filesystem::remove(file);
+}
+
 TEST(AudioDevice, NoDeviceLogsOneLineAndStaysSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Log::Capture log;

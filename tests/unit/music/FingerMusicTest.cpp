@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/StepSequencer.h"
 #include "platform/audio/SynthController.h"
+#include "platform/engine/Host.h"
+#include "platform/engine/ManualClock.h"
 #include "platform/engine/Scene.h"
 #include "platform/sys/Log.h"
 #include "unit/audio/RenderedAudio.h"
@@ -161,4 +163,33 @@ TEST(FingerMusic, BuiltSceneNamesTheObjectsTheMenuMutes) {
         ASSERT_NE(m.scene.find(name), nullptr) << name;
     EXPECT_EQ(m.scene.find("SequencerMeldoy")->getComponent<AudioSource>(), m.v.mainSequencerAudio);
     EXPECT_EQ(m.scene.find("SequencerSecond")->getComponent<AudioSource>(), m.v.secondSequencerAudio);
+}
+
+// The scene's sound stays shut from its start until a fixed step has run: the tune the generator
+// writes at start is cleared by that step when no finger is down, so whatever the audio thread
+// renders before it (a slow first frame) must be silence, and the stored Music switch, applied at
+// start, must hold from the first sample the listener hears.
+TEST(SoundManager, NothingSoundsBeforeTheScenesFirstFixedStep) {
+    for (bool musicOn : {true, false}) {
+        AudioEngine engine{48000};  // outlives the scene's sources
+        AudioEngine::setCurrent(&engine);
+        ManualClock clock;
+        Host host(clock);
+        Scene& scene = host.addScene("Main");
+        MusicPatches::build(scene, engine);
+        scene.activate();
+
+        clock.advance(0.01);  // the first frame: every start, no fixed step yet
+        host.runFrame();
+        if (!musicOn) SoundManager::setMusicEnabled(false);  // as the menu's start does
+        EXPECT_EQ(RenderedAudio::of(engine, 0.5).peak(), 0.f) << "the tune written at start is not heard";
+
+        // No finger rule in this scene clears the tune, so it plays once the step has run.
+        clock.advance(0.02);
+        host.runFrame();
+        const float peak = RenderedAudio::of(engine, 1.0).peak();
+        if (musicOn) EXPECT_GT(peak, 0.01f);
+        else EXPECT_EQ(peak, 0.f) << "music off: silent from the first sample";
+        AudioEngine::setCurrent(nullptr);
+    }
 }
