@@ -4,7 +4,8 @@
 // take turns, so each frame's changes reach the same samples however fast or loaded the machine
 // is, and the sample count is the engine's time (frame n is second n / rate of the host's clock).
 // Thread rules: catchUp() and release() on the main thread; awaitTurn() and rendered() on the
-// audio thread only. After release() both run free and no call waits again.
+// audio thread only. After release() both run free and no call waits again. In a browser there is
+// one thread and nothing waits (AudioLockstepWeb.cpp).
 #pragma once
 #include <condition_variable>
 #include <mutex>
