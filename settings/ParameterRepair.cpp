@@ -199,10 +199,12 @@ bool ParameterRepair::repairList(Json& node, const Json* fallback) {
     const Json* current = field(&node, "current");
     const Json* chosen = optionNamed(all, field(current, "name"));
     if (chosen && JsonReader::equals(&(*chosen)["value"], field(current, "value"))) return changed;
+    // Copied first: adding "current" to the node may move its members, "all" among them.
     const Json& option = nearestOption(all, current, field(fallback, "current"));
+    Json name = option["name"], value = option["value"];
     Json& target = currentObject(node);
-    target["name"] = option["name"];
-    target["value"] = option["value"];
+    target["name"] = std::move(name);
+    target["value"] = std::move(value);
     return true;
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr int themeSizes[] = {48, 64, 128, 256, 512};
 constexpr int windowIconSize = 128;
 constexpr float discRadius = 0.47f;  // of the icon's side, leaving a margin as the theme's icons do
-constexpr float pi = 3.14159265f;
 
 float smoothstep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
