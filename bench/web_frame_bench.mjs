@@ -10,16 +10,19 @@ import { launchBrowser, openApp, runFrames, startFluid, startServer } from '../t
 
 const frames = Number(process.argv[process.argv.indexOf('--frames') + 1]) || 20;
 
-// Records the viewport of every draw while window.drawLog is a list.
+// Records the viewport of every draw while window.drawLog is a list. The viewport is tracked from the
+// calls that set it rather than asked for, so recording adds no GL query to the frames it measures.
 function recordDraws() {
   const proto = WebGL2RenderingContext.prototype;
+  const viewport = proto.viewport;
+  proto.viewport = function(x, y, w, h) {
+    this.vortelleViewport = [w, h];
+    return viewport.call(this, x, y, w, h);
+  };
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = proto[name];
     proto[name] = function(...args) {
-      if (window.drawLog) {
-        const v = this.getParameter(this.VIEWPORT);
-        window.drawLog.push([v[2], v[3]]);
-      }
+      if (window.drawLog) window.drawLog.push(this.vortelleViewport || [this.drawingBufferWidth, this.drawingBufferHeight]);
       return draw.apply(this, args);
     };
   }
@@ -84,14 +87,15 @@ try {
   await startFluid(page, 10);
   const startup = await page.evaluate(() => window.vortelleStartupMs);
   await runFrames(page, 5);  // warm
+  // The floor replays the draws of the very frames measured: the first frames of the fluid still
+  // carry the loading scene's bursts, several times a settled frame's draws at the dye's size.
+  await page.evaluate(() => { window.drawLog = []; });
   const started = Date.now();
   await runFrames(page, frames);
   const frameMs = (Date.now() - started) / frames;
-  await page.evaluate(() => { window.drawLog = []; });
-  await runFrames(page, 1);
   const draws = await page.evaluate(() => { const log = window.drawLog; window.drawLog = null; return log; });
-  const floorMs = await page.evaluate(replay, draws, Math.max(3, Math.round(frames / 2)));
-  console.log(`draws_per_frame ${draws.length}`);
+  const floorMs = await page.evaluate(replay, draws, 3) / frames;
+  console.log(`draws_per_frame ${(draws.length / frames).toFixed(1)}`);
   console.log(`startup_ms ${startup.toFixed(0)}`);
   console.log(`frame_ms ${frameMs.toFixed(1)} floor_ms ${floorMs.toFixed(1)} ratio ${(frameMs / floorMs).toFixed(2)}`);
 } finally {

@@ -19,3 +19,63 @@ function autoResumeAudioContext(context) {
   });
   Module['vortelleAudioContext'] = context;
 }
+
+// Chromium answers most WebGL state queries with a round trip to the GPU process, which waits until
+// every draw queued before it has run. The interface renderer asks for the scissor box and the blend
+// state in every frame, to put them back after it draws, so the frame stalled on its own fluid
+// passes. The page keeps its own copy of that state (read once per context, then followed through
+// the calls that change it) and answers those questions from it.
+(function() {
+  if (typeof WebGL2RenderingContext == 'undefined') return;
+  var proto = WebGL2RenderingContext.prototype;
+  var SCISSOR_BOX = 0x0C10, SRC_RGB = 0x80C9, DST_RGB = 0x80C8, SRC_ALPHA = 0x80CB, DST_ALPHA = 0x80CA,
+      EQUATION_RGB = 0x8009, EQUATION_ALPHA = 0x883D;
+  var kept = [SCISSOR_BOX, SRC_RGB, DST_RGB, SRC_ALPHA, DST_ALPHA, EQUATION_RGB, EQUATION_ALPHA];
+  // A call GL refuses changes nothing, so the copy follows only calls with valid arguments.
+  var factors = [0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308, 0x8001, 0x8002, 0x8003, 0x8004];
+  var equations = [0x8006, 0x800A, 0x800B, 0x8007, 0x8008];
+  var getParameter = proto.getParameter;
+  var copies = new WeakMap();
+  function copy(gl) {
+    var state = copies.get(gl);
+    if (!state) {
+      state = {};
+      kept.forEach(function(name) { state[name] = getParameter.call(gl, name); });
+      copies.set(gl, state);
+    }
+    return state;
+  }
+  function follow(method, update) {
+    var call = proto[method];
+    proto[method] = function() {
+      update(copy(this), arguments);
+      return call.apply(this, arguments);
+    };
+  }
+  function valid(list) { return function(value) { return list.indexOf(value) >= 0; }; }
+  var factor = valid(factors), equation = valid(equations);
+  follow('scissor', function(state, a) {
+    var box = [a[0] | 0, a[1] | 0, a[2] | 0, a[3] | 0];
+    if (box[2] >= 0 && box[3] >= 0) state[SCISSOR_BOX] = new Int32Array(box);
+  });
+  follow('blendFunc', function(state, a) {
+    if (!factor(a[0]) || !factor(a[1])) return;
+    state[SRC_RGB] = state[SRC_ALPHA] = a[0];
+    state[DST_RGB] = state[DST_ALPHA] = a[1];
+  });
+  follow('blendFuncSeparate', function(state, a) {
+    if (![a[0], a[1], a[2], a[3]].every(factor)) return;
+    state[SRC_RGB] = a[0]; state[DST_RGB] = a[1]; state[SRC_ALPHA] = a[2]; state[DST_ALPHA] = a[3];
+  });
+  follow('blendEquation', function(state, a) {
+    if (equation(a[0])) state[EQUATION_RGB] = state[EQUATION_ALPHA] = a[0];
+  });
+  follow('blendEquationSeparate', function(state, a) {
+    if (equation(a[0]) && equation(a[1])) { state[EQUATION_RGB] = a[0]; state[EQUATION_ALPHA] = a[1]; }
+  });
+  proto.getParameter = function(name) {
+    if (kept.indexOf(name) < 0 || this.isContextLost()) return getParameter.call(this, name);
+    var value = copy(this)[name];
+    return value instanceof Int32Array ? new Int32Array(value) : value;
+  };
+})();

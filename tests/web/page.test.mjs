@@ -38,3 +38,49 @@ test('without WebGL 2 the page says what is missing', async () => {
     server.stop();
   }
 });
+
+// The page answers scissor and blend queries from its own copy of that state; a copy that drifted
+// would have the interface put the wrong state back after it draws.
+test('the scissor and blend state the page reports is the context\'s own', async () => {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const { page, errors } = await openApp(browser, server.url);
+    await page.evaluate(() => {
+      // A fresh frame's prototype has the browser's own getParameter.
+      const frame = document.body.appendChild(document.createElement('iframe'));
+      const real = frame.contentWindow.WebGL2RenderingContext.prototype.getParameter;
+      const names = [0x0C10, 0x80C9, 0x80C8, 0x80CB, 0x80CA, 0x8009, 0x883D];
+      window.stateMismatches = [];
+      window.compareState = (gl, when) => {
+        for (const name of names) {
+          const copy = String(gl.getParameter(name)), own = String(real.call(gl, name));
+          if (copy !== own) window.stateMismatches.push(`${when}: 0x${name.toString(16)} ${copy} != ${own}`);
+        }
+      };
+      const proto = WebGL2RenderingContext.prototype;
+      for (const method of ['drawArrays', 'drawElements']) {
+        const draw = proto[method];
+        proto[method] = function(...args) { window.compareState(this, method); return draw.apply(this, args); };
+      }
+    });
+    await startFluid(page, 5);
+    const mismatches = await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      // Calls GL refuses change nothing, in the copy as in the context.
+      gl.scissor(1, 2, -3, 4);
+      gl.blendFunc(gl.SRC_ALPHA, 0x1234);
+      gl.blendFuncSeparate(gl.ONE, gl.ONE, gl.ONE, 0x1234);
+      gl.blendEquation(0x1234);
+      gl.blendEquationSeparate(gl.FUNC_ADD, 0x1234);
+      window.compareState(gl, 'after refused calls');
+      while (gl.getError() !== gl.NO_ERROR) {}
+      return window.stateMismatches;
+    });
+    assert.deepEqual(mismatches, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
