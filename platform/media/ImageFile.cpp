@@ -112,7 +112,7 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, con
         setError(error, "not a readable picture");
         return std::nullopt;
     }
-    if (!JpegTableCheck::huffmanTablesFit(bytes)) {
+    if (!JpegTableCheck::huffmanTablesSound(bytes)) {
         setError(error, "not a readable picture");
         return std::nullopt;
     }

@@ -46,13 +46,14 @@ private:
     std::size_t at = 0;
 };
 
-bool JpegTableCheck::huffmanTablesFit(std::span<const std::uint8_t> bytes) {
+bool JpegTableCheck::huffmanTablesSound(std::span<const std::uint8_t> bytes) {
     Reader in(bytes);
     if (in.marker() != startOfImage) return true;
+    DefinedTables defined = 0;
     // The header: tables and application segments up to the frame.
     std::uint8_t m = in.marker();
     while (!startOfFrame(m)) {
-        const Step step = segment(in, m);
+        const Step step = segment(in, m, defined);
         if (step != Step::Next) return step == Step::Stop;
         m = in.marker();
         while (m == none) {  // padding between segments is skipped byte by byte
@@ -60,19 +61,21 @@ bool JpegTableCheck::huffmanTablesFit(std::span<const std::uint8_t> bytes) {
             m = in.marker();
         }
     }
+    const bool progressive = m == 0xC2;
     in.skip(in.word() - 2);  // the frame header
     // The scans, with tables between them.
     m = in.marker();
     while (m != endOfImage) {
         if (m == startOfScan) {
-            in.skip(in.word() - 2);
+            const Step step = scanHeader(in, progressive, defined);
+            if (step != Step::Next) return step == Step::Stop;
             m = in.markerAfterScan();
             if (m == none) return true;
         } else if (m == lineCount) {
             in.skip(4);
             m = in.marker();
         } else {
-            const Step step = segment(in, m);
+            const Step step = segment(in, m, defined);
             if (step != Step::Next) return step == Step::Stop;
             m = in.marker();
         }
@@ -80,8 +83,8 @@ bool JpegTableCheck::huffmanTablesFit(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-JpegTableCheck::Step JpegTableCheck::segment(Reader& in, std::uint8_t marker) {
-    if (marker == huffman) return huffmanSegment(in);
+JpegTableCheck::Step JpegTableCheck::segment(Reader& in, std::uint8_t marker, DefinedTables& defined) {
+    if (marker == huffman) return huffmanSegment(in, defined);
     if (marker == quantization) return quantizationSegment(in);
     if (marker == restartInterval) {
         if (in.word() != 4) return Step::Stop;
@@ -97,15 +100,16 @@ JpegTableCheck::Step JpegTableCheck::segment(Reader& in, std::uint8_t marker) {
     return Step::Stop;  // stb gives up on any other marker here
 }
 
-JpegTableCheck::Step JpegTableCheck::huffmanSegment(Reader& in) {
+JpegTableCheck::Step JpegTableCheck::huffmanSegment(Reader& in, DefinedTables& defined) {
     // Tables follow each other while the declared length lasts.
     for (long left = in.word() - 2; left > 0;) {
         const std::uint8_t q = in.byte();
         if ((q >> 4) > 1 || (q & 15) > 3) return Step::Stop;
         long codes = 0;
         for (int i = 0; i < 16; ++i) codes += in.byte();
-        if (codes > 256) return Step::Overflow;
+        if (codes > 256) return Step::Unsound;
         in.skip(codes);
+        defined |= 1u << (4 * (q >> 4) + (q & 15));
         left -= 17 + codes;
         if (in.atEnd()) return Step::Stop;
     }
@@ -122,4 +126,27 @@ JpegTableCheck::Step JpegTableCheck::quantizationSegment(Reader& in) {
         if (in.atEnd()) return Step::Stop;
     }
     return Step::Next;
+}
+
+// A scan decodes every component it names with that component's DC table (a baseline scan, or
+// the first pass of a progressive picture's DC scan) and its AC table (a baseline scan, or a
+// progressive AC scan). Reads exactly the bytes stb reads; the entropy-coded data follows.
+JpegTableCheck::Step JpegTableCheck::scanHeader(Reader& in, bool progressive, DefinedTables defined) {
+    const int length = in.word();
+    const int components = in.byte();
+    if (components < 1 || components > 4 || length != 6 + 2 * components) return Step::Stop;
+    DefinedTables dc = 0, ac = 0;
+    for (int i = 0; i < components; ++i) {
+        in.byte();  // the component's id
+        const std::uint8_t tables = in.byte();
+        if ((tables >> 4) > 3 || (tables & 15) > 3) return Step::Stop;  // stb refuses such a selector
+        dc |= 1u << (tables >> 4);
+        ac |= 1u << (4 + (tables & 15));
+    }
+    const int spectralStart = in.byte();
+    in.skip(1);
+    const int approximationHigh = in.byte() >> 4;
+    if (progressive && spectralStart == 0) ac = 0;
+    if (progressive && (spectralStart != 0 || approximationHigh != 0)) dc = 0;
+    return ((dc | ac) & ~defined) != 0 ? Step::Unsound : Step::Next;
 }
