@@ -112,6 +112,12 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, con
         setError(error, "not a readable picture");
         return std::nullopt;
     }
+    // Only PNG and JPEG: stb would also read a dozen other formats, whose decoders are far less
+    // tried, and some of them unpack a few bytes into millions of pixels.
+    if (!PngDecoder::isPng(bytes) && !JpegDecoder::isJpeg(bytes)) {
+        setError(error, "not a readable picture");
+        return std::nullopt;
+    }
     if (!JpegTableCheck::huffmanTablesSound(bytes)) {
         setError(error, "not a readable picture");
         return std::nullopt;

@@ -146,8 +146,11 @@ TEST_F(GalleryTest, RefusesOversizedGarbageAndMissingFiles) {
     std::ofstream(folder.path / "empty.jpg");
     std::string png = contents(folder.path / "wide.png");
     std::ofstream(folder.path / "cut.png", std::ios::binary) << png.substr(0, 40);  // a header, then nothing
+    // A good 2 x 2 picture, but a Targa under a PNG's name: only PNG and JPEG are read.
+    const char targa[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::ofstream(folder.path / "targa.png", std::ios::binary).write(targa, sizeof targa);
 
-    for (const char* name : {"wide.png", "garbage.png", "empty.jpg", "cut.png", "missing.png"}) {
+    for (const char* name : {"wide.png", "garbage.png", "empty.jpg", "cut.png", "missing.png", "targa.png"}) {
         std::string error;
         EXPECT_FALSE(Gallery::loadImage(folder.path / name, 1024, &error)) << name;
         EXPECT_FALSE(error.empty()) << name;
