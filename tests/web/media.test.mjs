@@ -10,7 +10,6 @@ import path from 'node:path';
 import { decodePicture, difference, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
 
 const session = sharedBrowser();
-const dataFolder = '/libsdl/Vortelle/Vortelle';
 
 // Runs frames until a log line matches `pattern` (at most `limit` frames); the line.
 async function frameUntilLogged(page, log, pattern, limit = 60) {
@@ -91,18 +90,19 @@ async function pickWithF9(page, file) {
 // A page of the app in a browser context of its own: storage as on a first visit.
 async function openFresh() {
   const context = await session.browser.createBrowserContext();
-  const opened = await openApp(session.browser, session.server.url, { page: await context.newPage() });
+  const page = await context.newPage();
+  const opened = await openApp(session.browser, session.server.url, { page });
   return { ...opened, context };
 }
 
 async function storedPhoto(page) {
-  return page.evaluate((folder) => {
+  return page.evaluate(() => {
     try {
-      return Array.from(Module.FS.readFile(`${folder}/Photo.png`).subarray(0, 3));
+      return Array.from(Module.FS.readFile(`${Module.vortelleDataFolder}/Photo.png`).subarray(0, 3));
     } catch (error) {
       return null;
     }
-  }, dataFolder);
+  });
 }
 
 test('the Shot button and F12 hand over a PNG of the canvas without the buttons', async () => {
@@ -179,10 +179,10 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   await startFluid(page, 10);
   await pickWithF9(page, picture);
   await frameUntilLogged(page, log, /^Background picture set$/);
-  const kept = () => page.evaluate((folder) => ({
-    photo: Array.from(Module.FS.readFile(`${folder}/Photo.png`)).join(','),
+  const kept = () => page.evaluate(() => ({
+    photo: Array.from(Module.FS.readFile(`${Module.vortelleDataFolder}/Photo.png`)).join(','),
     prefs: JSON.parse(localStorage.getItem('vortelle:prefs.json')),
-  }), dataFolder);
+  }));
   const stored = await kept();
 
   for (const [file, reason] of [[text, /^Couldn't load the picture notes\.png: not a readable picture$/],
@@ -201,3 +201,4 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   fs.rmSync(folder, { recursive: true, force: true });
   await context.close();
 });
+
