@@ -32,6 +32,10 @@ EM_JS(void, vortelle_choose_file, (int id, const char* accept, double largestByt
     });
 });
 
+// Where the page copies the bytes for choice `id`: a name of its own, so that the copy of a
+// choice given up meanwhile never meets a newer one.
+std::filesystem::path copyFor(int id) { return std::filesystem::path(chosenFolder) / ("copy-" + std::to_string(id)); }
+
 // The user's file name as one plain path component (the reader's messages show it).
 std::string plainName(std::string name) {
     for (char& c : name)
@@ -42,7 +46,7 @@ std::string plainName(std::string name) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_file_chosen(int id, const char* name) {
-    const std::filesystem::path copy = std::filesystem::path(chosenFolder) / "copy";
+    const std::filesystem::path copy = copyFor(id);
     std::error_code ignored;
     if (id != currentChoice) {  // replaced by a newer choice, which has answered this one already
         std::filesystem::remove(copy, ignored);
@@ -65,8 +69,7 @@ FileChooser::Choice FileChooser::open(const std::string& accept, std::uintmax_t 
     Choice choice = pending.get_future().share();
     static int lastChoice = 0;
     currentChoice = ++lastChoice;
-    const std::string copy = std::string(chosenFolder) + "/copy";
-    vortelle_choose_file(currentChoice, accept.c_str(), static_cast<double>(largestBytes), copy.c_str());
+    vortelle_choose_file(currentChoice, accept.c_str(), static_cast<double>(largestBytes), copyFor(currentChoice).c_str());
     return choice;
 }
 
