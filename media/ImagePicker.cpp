@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "platform/engine/Scene.h"
+#include "platform/media/FileChooser.h"
 #include "platform/media/Gallery.h"
+#include "platform/media/ImageFile.h"
 #include "platform/media/ThumbnailLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -76,11 +78,33 @@ ImagePicker& ImagePicker::build(Scene& scene, Gallery& gallery) {
 
 void ImagePicker::open(const std::string& heading, const std::string& mimeType, Completion completion) {
     if (isOpen()) cancel();
+    if (FileChooser::available()) {
+        openSystemChooser(std::move(completion));
+        return;
+    }
     pending = std::move(completion);
     title->text = heading;
     fillRows();
     if (auto* view = content->parent() ? content->parent()->getComponent<ScrollView>() : nullptr) view->scrollToTop();
     panel->setActive(true);
+}
+
+// Where the platform has its own chooser (a browser), it takes the panel's place. It offers every
+// picture, whatever MIME type the caller names: the app reads PNG and JPEG alike, and a phone's
+// photos are JPEG.
+// The answer is taken up in update(), so the completion runs inside a frame as the panel's does.
+void ImagePicker::openSystemChooser(Completion completion) {
+    if (systemChoice.valid()) answerSystemChoice(std::nullopt);  // the earlier one is given up
+    pending = std::move(completion);
+    systemChoice = FileChooser::open("image/*", ImageFile::maxFileBytes);
+}
+
+void ImagePicker::answerSystemChoice(const std::optional<std::filesystem::path>& file) {
+    systemChoice = {};
+    Completion completion = std::move(pending);
+    pending = nullptr;
+    if (completion) completion(file ? std::optional<std::string>(file->string()) : std::nullopt);
+    if (file) FileChooser::release(*file);
 }
 
 ImagePicker::~ImagePicker() = default;
@@ -124,6 +148,8 @@ void ImagePicker::addRow(const std::string& path, int index) {
 }
 
 void ImagePicker::update() {
+    if (systemChoice.valid() && systemChoice.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        answerSystemChoice(systemChoice.get());
     if (!loader) return;
     for (Thumbnail& thumbnail : loader->take(thumbnailsPerFrame)) showThumbnail(thumbnail);
     if (loader->finished()) loader.reset();

@@ -4,7 +4,9 @@
 // and Escape cancels, for the keyboard and for scripts. The rows appear at once; their thumbnails
 // are made off the main thread and fill in as they arrive, a few per frame. Built by the scene on
 // its own canvas object; PickImage opens it. Owns its rows and the loader of their thumbnails.
-// Main thread only: the completion runs inside the interface's drawing or a key press.
+// Where the platform has a chooser of its own (a browser's file input), open() hands over to it.
+// Main thread only: the completion runs inside the interface's drawing, a key press or (from the
+// platform's chooser) update().
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/media/FileChooser.h"
 
 class Gallery;
 class Label;
@@ -34,7 +37,7 @@ public:
     static ImagePicker& build(Scene& scene, Gallery& gallery);
     ~ImagePicker() override;
 
-    void update() override;  // places the thumbnails that have arrived
+    void update() override;  // places the thumbnails that have arrived, takes up the platform chooser's answer
 
     // Lists the pictures anew and shows the panel; a picker already open is cancelled first.
     void open(const std::string& title, const std::string& mimeType, Completion completion);
@@ -53,6 +56,8 @@ public:
     Label* title = nullptr;
 
 private:
+    void openSystemChooser(Completion completion);
+    void answerSystemChoice(const std::optional<std::filesystem::path>& file);
     void fillRows();
     void addRow(const std::string& path, int index);
     void showThumbnail(Thumbnail& thumbnail);
@@ -62,4 +67,5 @@ private:
     std::vector<std::string> paths;
     std::vector<GameObject*> thumbs;  // each row's thumbnail object, in row order
     std::unique_ptr<ThumbnailLoader> loader;  // while thumbnails are being made
+    FileChooser::Choice systemChoice;         // while the platform's chooser is open
 };

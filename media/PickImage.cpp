@@ -13,6 +13,7 @@
 #include "platform/gpu/Texture.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
@@ -87,7 +88,13 @@ Routine PickImage::SaveTexture(Bitmap picture) {
         const std::filesystem::path file = store->dataDir().string() + photoName;
         Log::write("File saved to" + file.string());
         const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
-        if (!bytes.empty() && writeReplacing(file, bytes)) MediaMessage::show("Background picture set");
+        const bool written = !bytes.empty() && writeReplacing(file, bytes);
+        // The message waits until the folder has kept the file (in a browser that takes a moment),
+        // so "set" means it is there at the next start.
+        std::shared_future<bool> kept = DataFolder::persist();
+        WaitUntil saved{[kept] { return kept.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        co_await saved;
+        if (written && kept.get()) MediaMessage::show("Background picture set");
         else MediaMessage::show("The picture is shown but could not be kept for the next start");
     }
     co_await NextFrame{};

@@ -75,18 +75,6 @@ bool makeFolder(const fs::path& folder, std::string& error) {
     return false;
 }
 
-GallerySaveResult storeImage(const Bitmap& image, const fs::path& folder, const std::string& fileName) {
-    std::string error;
-    if (!makeFolder(folder, error)) return failure(folder / fileName, error);
-    auto bytes = ImageFile::encode(ImageFile::opaque(image), ImageFile::formatFor(fileName), 95);
-    if (bytes.empty()) return failure(folder / fileName, "the picture cannot be encoded");
-    fs::path temporary = writeTemporary(folder, bytes);
-    if (temporary.empty()) return failure(folder / fileName, "cannot write into " + folder.string());
-    GallerySaveResult result = publish(temporary, folder, fileName);
-    if (!result.success) ::unlink(temporary.c_str());
-    return result;
-}
-
 GallerySaveResult storeMedia(const fs::path& source, const fs::path& folder, const std::string& fileName) {
     std::string error;
     if (!makeFolder(folder, error)) return failure(folder / fileName, error);
@@ -134,6 +122,18 @@ Gallery::Gallery(const fs::path& folder) : Gallery(folder, folder) {}
 Gallery::Gallery(fs::path picturesFolder, fs::path videosFolder)
     : pictures(std::move(picturesFolder)), videos(std::move(videosFolder)) {}
 
+GallerySaveResult Gallery::storeImage(const Bitmap& image, const fs::path& folder, const std::string& fileName) {
+    std::string error;
+    if (!makeFolder(folder, error)) return failure(folder / fileName, error);
+    auto bytes = ImageFile::encode(ImageFile::opaque(image), ImageFile::formatFor(fileName), 95);
+    if (bytes.empty()) return failure(folder / fileName, "the picture cannot be encoded");
+    fs::path temporary = writeTemporary(folder, bytes);
+    if (temporary.empty()) return failure(folder / fileName, "cannot write into " + folder.string());
+    GallerySaveResult result = publish(temporary, folder, fileName);
+    if (!result.success) ::unlink(temporary.c_str());
+    return result;
+}
+
 std::string Gallery::numberedName(const std::string& fileName, int n) {
     if (n <= 0) return fileName;
     fs::path name(fileName);
@@ -144,8 +144,7 @@ GallerySave Gallery::saveImage(Bitmap image, const std::string& album, const std
     fs::path folder = pictures / album;
     if (!plainName(album) || !plainName(fileName)) return answered(failure(folder, "not a plain file name"));
     if (!image.valid()) return answered(failure(folder / fileName, "the picture is empty"));
-    auto work = [image = std::move(image), folder, fileName] { return storeImage(image, folder, fileName); };
-    return {permission(), inBackground(std::move(work))};
+    return {permission(), publishImage(std::move(image), folder, fileName)};
 }
 
 GallerySave Gallery::saveMedia(const fs::path& file, const std::string& fileName) const {

@@ -1,9 +1,11 @@
 // The device gallery on a desktop: pictures go to `<pictures>/<album>/`, videos to `<videos>/`,
 // and an existing file is never overwritten ("Image.png", then "Image 1.png", ...). Called by the
 // screenshot routine, the recorder and the background picker; owns nothing but its two folders.
-// Saves run on a worker thread (in a browser: at once) and answer through a future, which the main
-// thread polls (for example with a routine's WaitUntil); listing and loading run on the calling
-// thread (the picker makes its thumbnails with a ThumbnailLoader).
+// Saves run on a worker thread and answer through a future, which the main thread polls (for
+// example with a routine's WaitUntil); listing and loading run on the calling thread (the picker
+// makes its thumbnails with a ThumbnailLoader). A browser has no gallery folder: a saved picture is
+// handed to the user (the share sheet, or a download named by date and time, GallerySaveWeb.cpp),
+// and nothing is kept in the page.
 #pragma once
 #include <cstddef>
 #include <filesystem>
@@ -39,7 +41,8 @@ public:
     Permission permission() const { return Permission::Granted; }
 
     // Encodes `image` without alpha (PNG, or JPEG for a ".jpg"/".jpeg" name) into
-    // `<pictures>/<album>/`. `album` and `fileName` must be plain names (no folders).
+    // `<pictures>/<album>/`. `album` and `fileName` must be plain names (no folders). In a browser
+    // the picture goes to the user as "<album> YYYY-MM-DD HH-MM-SS.png", which is the result's path.
     GallerySave saveImage(Bitmap image, const std::string& album, const std::string& fileName) const;
     // Moves (or, across file systems, copies) a finished media file into `<videos>/`, under
     // `fileName`, or under its own name when `fileName` is empty.
@@ -66,6 +69,13 @@ private:
     // Runs a save off the main thread where there are threads (GallerySaveSdl.cpp); a browser page
     // has none, so there it runs at once and answers ready (GallerySaveWeb.cpp).
     static std::shared_future<GallerySaveResult> inBackground(std::function<GallerySaveResult()> work);
+    // Where a checked picture goes: into `folder` on a worker (GallerySaveSdl.cpp), to the user in
+    // a browser (GallerySaveWeb.cpp).
+    static std::shared_future<GallerySaveResult> publishImage(Bitmap image, std::filesystem::path folder,
+                                                             std::string fileName);
+    // Writes the picture into `folder` under the first free numbered name; any thread.
+    static GallerySaveResult storeImage(const Bitmap& image, const std::filesystem::path& folder,
+                                        const std::string& fileName);
 
     std::filesystem::path pictures;
     std::filesystem::path videos;

@@ -1,5 +1,6 @@
 #include "platform/sys/LocalDateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -12,6 +13,12 @@ std::string LocalDateTime::format(std::int64_t secondsSinceEpoch) {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return buffer;
+}
+
+std::string LocalDateTime::fileStamp(std::int64_t secondsSinceEpoch) {
+    std::string stamp = format(secondsSinceEpoch);
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    return stamp;
 }
 
 std::optional<std::int64_t> LocalDateTime::parse(const std::string& text) {

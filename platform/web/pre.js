@@ -79,3 +79,47 @@ function autoResumeAudioContext(context) {
     return value instanceof Int32Array ? new Int32Array(value) : value;
   };
 })();
+
+// The app's data folder (where the picked background picture, Photo.png, is kept) survives reloads:
+// it is an IndexedDB file system, loaded before the app starts and saved back whenever the app asks
+// (Module.vortelleSaveDataFolder, after each file it writes there). The path is the one
+// SDL_GetPrefPath("Vortelle", "Vortelle") gives in a browser, the desktop's default data folder.
+// Without IndexedDB (storage switched off) the folder stays in memory and every save answers false.
+(function() {
+  var folder = '/libsdl/Vortelle/Vortelle';
+  var usable = false;
+  var saving = false, queued = [];
+  Module['vortelleDataFolder'] = folder;
+  Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    try {
+      FS.mkdirTree(folder);
+      FS.mount(IDBFS, {}, folder);
+    } catch (error) {
+      out('The data folder cannot be kept: ' + error);
+      return;
+    }
+    addRunDependency('vortelle-data-folder');
+    FS.syncfs(true, function(error) {
+      usable = !error;
+      if (error) out('The data folder cannot be kept: ' + error);
+      removeRunDependency('vortelle-data-folder');
+    });
+  });
+  // One save at a time; saves asked for meanwhile share the next one, which covers them all.
+  function saveNext() {
+    if (saving || !queued.length) return;
+    var answers = queued;
+    queued = [];
+    saving = true;
+    FS.syncfs(false, function(error) {
+      saving = false;
+      answers.forEach(function(answer) { answer(!error); });
+      saveNext();
+    });
+  }
+  Module['vortelleSaveDataFolder'] = function(answer) {
+    if (!usable) { answer(false); return; }
+    queued.push(answer);
+    saveNext();
+  };
+})();

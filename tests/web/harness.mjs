@@ -84,6 +84,11 @@ export async function startFluid(page, more = 0) {
 // The canvas as the page shows it: { width, height, data } with RGBA bytes, top row first.
 export async function readCanvas(page) {
   const png = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+  return decodePicture(page, Buffer.from(png, 'base64'));
+}
+
+// A picture file's bytes (PNG, JPEG), decoded by the page's browser: { width, height, data } as above.
+export async function decodePicture(page, bytes) {
   const pixels = await page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
@@ -95,7 +100,7 @@ export async function readCanvas(page) {
     let text = '';
     for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
     return { width: image.width, height: image.height, data: btoa(text) };
-  }, png);
+  }, Buffer.from(bytes).toString('base64'));
   return { width: pixels.width, height: pixels.height, data: Buffer.from(pixels.data, 'base64') };
 }
 

@@ -53,6 +53,38 @@
     return 'downloaded';
   }
 
+  // Opens the browser's file chooser for `accept` ("image/*": on a phone the photo library and the
+  // camera) and resolves to the chosen File, or null when the user cancels or a newer choice
+  // replaces this one. A browser opens it only within a user's gesture: the app asks in the frame
+  // after the tap or key, which is still within it; should that have lapsed, one more tap on the
+  // page's own prompt opens it.
+  var choosing = null;
+  window.vortelleChooseFile = function(accept) {
+    if (choosing) choosing(null);
+    return new Promise(function(resolve) {
+      var input = document.createElement('input');
+      var prompt = document.getElementById('choose-file');
+      input.type = 'file';
+      input.accept = accept;
+      input.hidden = true;
+      function finish(file) {
+        if (choosing !== finish) return;
+        choosing = null;
+        input.remove();
+        prompt.style.display = 'none';
+        resolve(file);
+      }
+      choosing = finish;
+      input.addEventListener('change', function() { finish((input.files && input.files[0]) || null); });
+      input.addEventListener('cancel', function() { finish(null); });
+      document.body.appendChild(input);
+      if (!navigator.userActivation || navigator.userActivation.isActive) return input.click();
+      prompt.style.display = 'flex';
+      document.getElementById('choose-file-open').onclick = function() { prompt.style.display = 'none'; input.click(); };
+      document.getElementById('choose-file-cancel').onclick = function() { finish(null); };
+    });
+  };
+
   var missing = missingFeature();
   if (missing) {
     showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
