@@ -60,6 +60,8 @@ void MainSceneBuilder::buildHelpers(Scene& scene, const SceneServices& services)
     scene.createObject("Layout").addComponent<ScreenLayout>();
     scene.createObject("AndroidShareHint").addComponent<hideAndroid>();
     MediaSceneFactory::build(scene, services.gallery, services.audio);
+    if (GameObject* canvas = scene.find("Canvas"))
+        if (auto* menu = canvas->getComponent<UIStateMachineFluid>()) menu->lookLinkAtStart = services.presetLink;
     if (!services.script.empty() && services.scriptActions)
         scene.createObject("Script").addComponent<ScriptPlayer>(services.script, *services.scriptActions);
 }

@@ -20,6 +20,7 @@ struct SceneServices {
     Gallery* gallery = nullptr;                   // where screenshots and videos go, pictures come from
     std::vector<ScriptPlayer::Event> script;      // --script events, empty without one
     ScriptActions* scriptActions = nullptr;       // how scripted events act on the app
+    std::string presetLink;                       // --preset-link: a shared look for the menu to offer
 };
 
 class SceneBuilder {

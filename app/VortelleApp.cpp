@@ -119,6 +119,7 @@ int VortelleApp::run() {
     services.audio = audio.get();
     services.gallery = gallery.get();
     services.scriptActions = &scriptActions;
+    services.presetLink = options.presetLink;
     SceneBuilder::buildLoadingScene(*host, std::move(services));
 
     host->finished = [this] { exitCode = finish(); };

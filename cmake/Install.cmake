@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 
 set(VORTELLE_APP_ID app.vortelle.Vortelle)
 set(VORTELLE_HOMEPAGE "https://vortelle.app" CACHE STRING "The project's home page; the AppStream screenshots are below it")
+set(VORTELLE_WEB_APP_URL "${VORTELLE_HOMEPAGE}/play/" CACHE STRING "Where the web build is hosted: the desktop's shared-look links open there")
+target_compile_definitions(platform_sys PRIVATE VORTELLE_WEB_APP_URL="${VORTELLE_WEB_APP_URL}")
 set(VORTELLE_MAINTAINER "The Vortelle developers <developers@vortelle.app>" CACHE STRING "Package maintainer")
 set(linux_dir ${CMAKE_SOURCE_DIR}/platform/linux)
 set(vortelle_datadir ${CMAKE_INSTALL_DATADIR}/vortelle)

@@ -62,12 +62,15 @@ bool typeName(const GameObject& row, const nlohmann::json& value) {
 }  // namespace
 
 GameObject* MenuRowDriver::findRow(const UIStateMachineFluid& menu, const std::string& section, const std::string& label) {
-    if (!menu.contentWrapper) return nullptr;
-    for (GameObject* row : menu.contentWrapper->children()) {
-        if (row->destroyed()) continue;
-        auto* name = row->getComponent<SectionName>();
-        auto* caption = control<Label>(*row, "ParamName");
-        if (name && caption && name->sectionName == section && caption->text == label) return row;
+    // The menu's rows, then the row of the shared-look offer while it is up.
+    for (GameObject* holder : {menu.contentWrapper, menu.lookPanel}) {
+        if (!holder || (holder == menu.lookPanel && !holder->activeSelf())) continue;
+        for (GameObject* row : holder->children()) {
+            if (row->destroyed()) continue;
+            auto* name = row->getComponent<SectionName>();
+            auto* caption = control<Label>(*row, "ParamName");
+            if (name && caption && name->sectionName == section && caption->text == label) return row;
+        }
     }
     return nullptr;
 }

@@ -12,7 +12,8 @@ class UIStateMachineFluid;
 
 class MenuRowDriver {
 public:
-    // The live row whose SectionName is `section` and whose "ParamName" label reads `label`.
+    // The live row whose SectionName is `section` and whose "ParamName" label reads `label`; the
+    // shared-look offer's name row counts while the offer is shown.
     static GameObject* findRow(const UIStateMachineFluid& menu, const std::string& section, const std::string& label);
 
     // A number for a slider (the parameter's value), true/false for a check box, an option text for

@@ -76,6 +76,18 @@ GameObject& row(Scene& scene, GameObject& templates, const std::string& name, fl
     return object;
 }
 
+// The preset-name row's parts: its caption, the name field and the "Save" button the field enables.
+void presetNameParts(Scene& scene, GameObject& row, const std::string& caption) {
+    label(scene, row, "ParamName", caption, 0.02f, 0.3f);
+    GameObject& field = scene.createObject("InputField", &row);
+    band(field, 0.32f, 0.76f);
+    field.addComponent<TextField>().placeholder = "Preset name";
+    field.addComponent<InputAccept>();
+    GameObject& accept = scene.createObject("Accept", &row);
+    band(accept, 0.78f, 0.98f);
+    captionButton(scene, accept, "Save");
+}
+
 struct Templates {
     GameObject *slider, *heading, *check, *dropdown, *image, *color, *input, *button, *contact;
 };
@@ -128,14 +140,7 @@ Templates makeTemplates(Scene& scene, GameObject& holder, UIStateMachineFluid& m
     chosen.addComponent<ColorChooser>().colorPicker = &picker;
 
     t.input = &row(scene, holder, "InputRow", R::rowHeight);
-    label(scene, *t.input, "ParamName", "", 0.02f, 0.3f);
-    GameObject& field = scene.createObject("InputField", t.input);
-    band(field, 0.32f, 0.76f);
-    field.addComponent<TextField>().placeholder = "Preset name";
-    field.addComponent<InputAccept>();
-    GameObject& accept = scene.createObject("Accept", t.input);
-    band(accept, 0.78f, 0.98f);
-    captionButton(scene, accept, "Save");
+    presetNameParts(scene, *t.input, "");
 
     t.button = &row(scene, holder, "ButtonRow", R::rowHeight);
     label(scene, *t.button, "ParamName", "", 0.02f, 0.42f);
@@ -251,6 +256,25 @@ void makeConfirm(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
     menu.confirmPanel = &panel;
 }
 
+// Offers to keep a look that came by link: the same name row as "Save as ...", and "Not now".
+void makeLookOffer(Scene& scene, GameObject& canvas, UIStateMachineFluid& menu) {
+    GameObject& panel = popup(scene, canvas, "LookPanel", {400, 236});
+    panel.getComponent<Panel>()->onDismiss = [&menu] { menu.answerLook(); };
+    GameObject& text = scene.createObject("Question", &panel);
+    box(text, {0, 0}, {0, 0}, {20, 16}, {360, 76});
+    auto& question = text.addComponent<Label>();
+    question.text = "This link holds a shared look. Keep it as a preset?";
+    question.wrap = true;
+    GameObject& nameRow = scene.createObject("NameRow", &panel);
+    box(nameRow, {0, 0}, {0, 0}, {8, 96}, {384, MenuSceneFactory::rowHeight});
+    nameRow.addComponent<SectionName>().sectionName = UIStateMachineFluid::lookSectionName;
+    presetNameParts(scene, nameRow, "Save as ...");
+    GameObject& later = scene.createObject("NotNow", &panel);
+    box(later, {1, 1}, {1, 1}, {-20, -16}, {152, 56});
+    captionButton(scene, later, "Not now").onClick = [&menu] { menu.answerLook(); };
+    menu.lookPanel = &panel;
+}
+
 ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& panelOut) {
     GameObject& panel = popup(scene, canvas, "ColorPickerPanel", {340, 420});
     auto& animator = *panel.getComponent<PanelAnimator>();
@@ -289,6 +313,7 @@ MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas,
     menu.recordButton = made.recordButton;
     makeFeedback(scene, canvas, menu);
     makeConfirm(scene, canvas, menu);
+    makeLookOffer(scene, canvas, menu);
     ColorPicker& picker = makeColorPicker(scene, canvas, made.colorPickerPanel);
     menu.colorPickerPanel = made.colorPickerPanel;
 

@@ -1,7 +1,8 @@
 // Builds the whole settings interface on the scene object "Canvas": the menu button, the menu
 // panel with its scroll view and row container, the nine hidden row templates, the on-screen
-// screenshot and record buttons, the rating panel, the colour-picker panel and the question asked
-// before a preset is replaced, and wires a UIStateMachineFluid to all of them. Called once by the scene builder; the tests use it as their
+// screenshot and record buttons, the rating panel, the colour-picker panel, the question asked
+// before a preset is replaced and the offer to keep a look that came by link, and wires a
+// UIStateMachineFluid to all of them. Called once by the scene builder; the tests use it as their
 // fixture. The scene owns everything made here. Main thread only.
 #pragma once
 

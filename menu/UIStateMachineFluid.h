@@ -7,7 +7,7 @@
 // Members are defined by topic: rows (UIStateMachineFluid.cpp), change handlers
 // (UIStateMachineFluidHandlers.cpp), presets (UIStateMachineFluidPresets.cpp), start-up, fitting,
 // rating and links (UIStateMachineFluidStartup.cpp), effects on other components
-// (UIStateMachineFluidEffects.cpp).
+// (UIStateMachineFluidEffects.cpp), looks shared as links (UIStateMachineFluidLooks.cpp).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,7 @@
 #include "menu/MenuLayout.h"
 #include "platform/engine/Component.h"
 #include "platform/sys/LinkOpener.h"
+#include "platform/sys/SharedLink.h"
 #include "platform/gpu/Texture.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
@@ -63,6 +64,8 @@ public:
     GameObject* scrollView = nullptr;         // holds contentWrapper
     GameObject* colorPickerPanel = nullptr;   // the colour picker's dialog: placed with the panel, closed with it
     GameObject* confirmPanel = nullptr;       // asks before a preset is replaced; its label "Question"
+    GameObject* lookPanel = nullptr;          // offers to keep a look that came by link; its row "NameRow"
+    std::string lookLinkAtStart;              // the link this run was opened with (--preset-link), read by start()
     Vector2 prevGUIPos;                       // local position of the last side object, units (no depth here)
 
     // Where the simulation, the autopilot and the gallery pick live; found by name when unset.
@@ -103,6 +106,16 @@ public:
     void restoreBuiltInPresets();
     // "current" / "value" of a list parameter from the entry named `name` (the last match wins).
     static void setValue(Json& param, const std::string& name, bool isPreset);
+
+    // --- Looks shared as links ----------------------------------------------------------------
+    static constexpr const char* lookSectionName = "Shared look";  // the section key of lookPanel's row
+    static constexpr const char* defaultLookName = "Shared look";  // the name lookPanel offers
+    // The current look as a link, handed to the share sheet or the clipboard, with a message.
+    void shareLook();
+    // Shows the link's look and offers to keep it as a preset; a damaged link changes nothing and
+    // is refused with a message.
+    void openLookLink(const std::string& link);
+    void answerLook();  // lookPanel's "Not now", or a press beside it
 
     // --- Helpers ------------------------------------------------------------------------------
     static float translateRange(float oldMin, float oldMax, float newMin, float newMax, float oldValue);
@@ -153,6 +166,11 @@ private:
     void storePreset(const std::string& name);
     void askBeforeReplacing(const std::string& name);
     void loadPreset();
+    // Replaces the live sections with `value` and applies them: repair, save, rebuild of the
+    // simulation, the autopilot and the menu.
+    void loadSections(const Json& value);
+    void keepLook(const std::string& name);
+    Routine tellWhenHanded(std::shared_ptr<const SharedLink::Handing> handing);
 
     // Effects on other components, applied from the handlers and at start-up.
     NavierStokesSim* simulation() const;
@@ -176,6 +194,7 @@ private:
     void placeDialog(GameObject* dialog, Vector2 window, float inset, const MenuLayout::Panel& panel, bool besidePanel);
 
     std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
+    bool replaceAskedForLook = false;  // that question came from lookPanel, with the menu closed
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;

@@ -76,6 +76,7 @@ void UIStateMachineFluid::buttonValueChanged(Button& button) {
     if (!caption) return;
     if (caption->text == "Load") loadPreset();
     else if (caption->text == "Restore") restoreBuiltInPresets();
+    else if (caption->text == "Share") shareLook();
     else applyButtonEffects(caption->text);
 }
 

@@ -22,6 +22,7 @@ void UIStateMachineFluid::createPresetSection(Json& section, GameObject& section
         createParameterSectionDropdown(*choose, sectionGO, "Choose ...", sectionName);
     createButtonSection(sectionGO, "Load Preset", sectionName, "Load");
     createPresetInput(sectionGO);
+    createButtonSection(sectionGO, "Share look", sectionName, "Share");
     createButtonSection(sectionGO, "Built-in presets", sectionName, "Restore");
 }
 
@@ -46,14 +47,19 @@ void UIStateMachineFluid::presetChosen(const std::string& name) {
 }
 
 void UIStateMachineFluid::loadPreset() {
-    Json* root = document();
-    const Json* value = JsonReader::at(root, {"Presets", "Choose ...", "current", "value"});
+    const Json* value = JsonReader::at(document(), {"Presets", "Choose ...", "current", "value"});
     if (!value || !value->is_object()) {
         // Loading nothing must not empty every setting.
         Log::write("The chosen preset has no values; nothing loaded");
         return;
     }
-    Json copy = *value;
+    loadSections(*value);
+}
+
+void UIStateMachineFluid::loadSections(const Json& value) {
+    Json* root = document();
+    if (!root) return;
+    Json copy = value;
     JsonWriter::set(*root, {"sections"}, std::move(copy));
     if (Settings) Settings->repairValues();  // a shared or old preset may hold broken values
     save();
@@ -123,6 +129,7 @@ void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
 void UIStateMachineFluid::answerReplace(bool replace) {
     std::string name = std::move(pendingPresetName);
     pendingPresetName.clear();
+    replaceAskedForLook = false;
     if (confirmPanel)
         if (auto* animator = confirmPanel->getComponent<PanelAnimator>()) animator->hide();
     if (replace && !name.empty()) storePreset(name);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "media/MediaMessage.h"
@@ -57,6 +58,7 @@ void UIStateMachineFluid::start() {
     } catch (const std::exception&) {
         Log::write("While setting date there was a problem");
     }
+    if (!lookLinkAtStart.empty()) openLookLink(std::exchange(lookLinkAtStart, std::string()));
 }
 
 void UIStateMachineFluid::update() {
@@ -66,7 +68,7 @@ void UIStateMachineFluid::update() {
     auto* picker = colorPickerPanel ? colorPickerPanel->getComponent<PanelAnimator>() : nullptr;
     if (picker && picker->isShown()) picker->hide();
     auto* question = confirmPanel ? confirmPanel->getComponent<PanelAnimator>() : nullptr;
-    if (question && question->isShown()) answerReplace(false);
+    if (question && question->isShown() && !replaceAskedForLook) answerReplace(false);
 }
 
 void UIStateMachineFluid::onDestroy() { resolutionSubscription = ScreenNotifier::Subscription(); }
@@ -142,6 +144,7 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
     // comes without the menu, sits in the middle.
     placeDialog(colorPickerPanel, window, inset, panel, true);
     placeDialog(confirmPanel, window, inset, panel, true);
+    placeDialog(lookPanel, window, inset, panel, false);
     placeDialog(feedback, window, inset, panel, false);
 }
 

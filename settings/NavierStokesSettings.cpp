@@ -62,10 +62,7 @@ bool NavierStokesSettings::repairValues() {
     if (!sections) return false;
     // The built-in parse is read in place: a copy of the whole document per start would cost more
     // than the repair itself.
-    static const Json noDefaults = Json::object();
-    const Json* builtIn = SettingsDocument::builtInObject("settingsAndroid");
-    const Json* defaults = builtIn ? JsonReader::member(builtIn, "sections") : nullptr;
-    auto repaired = ParameterRepair::repair(*sections, defaults && defaults->is_object() ? *defaults : noDefaults);
+    auto repaired = ParameterRepair::repair(*sections, SettingsDocument::builtInSections());
     if (repaired.empty()) return false;
     // One line for the lot, however many there are.
     constexpr std::size_t named = 6;

@@ -91,6 +91,12 @@ Json SettingsDocument::builtInDefault() {
     return skeleton();
 }
 
+const Json& SettingsDocument::builtInSections() {
+    static const Json none = Json::object();
+    const Json* sections = JsonReader::member(builtInObject("settingsAndroid"), "sections");
+    return sections && sections->is_object() ? *sections : none;
+}
+
 Json SettingsDocument::skeleton() {
     Json root = Json::object();
     root["sections"] = Json::object();

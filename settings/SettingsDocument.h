@@ -32,6 +32,9 @@ public:
     static const Json* builtInObject(const std::string& name);
     // The built-in default document, or (should it ever be unreadable) an empty complete document.
     static Json builtInDefault();
+    // Its "sections", read in place (an empty object should it be unreadable): what the repair and
+    // shared looks measure values against.
+    static const Json& builtInSections();
     // The smallest complete document: no sections, no presets.
     static Json skeleton();
 

@@ -64,6 +64,7 @@ std::string HostOptions::usage() {
            "  --seed N            seed the random numbers\n"
            "  --data-dir DIR      preference store and persistent files\n"
            "  --gallery-dir DIR   where the gallery saves and picks\n"
+           "  --preset-link URL   show the look of a shared link and offer to keep it as a preset\n"
            "  --help, --version\n";
 }
 
@@ -110,6 +111,8 @@ HostOptions::Result HostOptions::parse(const std::vector<std::string>& arguments
             if (!value(o.dataDir) || o.dataDir.empty()) fail("--data-dir needs a folder");
         } else if (arg == "--gallery-dir") {
             if (!value(o.galleryDir) || o.galleryDir.empty()) fail("--gallery-dir needs a folder");
+        } else if (arg == "--preset-link") {
+            if (!value(o.presetLink) || o.presetLink.empty()) fail("--preset-link needs a link");
         } else {
             fail("unknown option " + arg + " (see --help)");
         }

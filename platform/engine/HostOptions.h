@@ -17,6 +17,7 @@ struct HostOptions {
     std::optional<std::uint64_t> seed;    // --seed N
     std::string dataDir;                  // --data-dir DIR
     std::string galleryDir;               // --gallery-dir DIR
+    std::string presetLink;               // --preset-link URL: a shared look to show and offer to keep
     bool help = false, version = false;
 
     struct Result;

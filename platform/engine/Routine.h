@@ -71,6 +71,9 @@ struct Seconds {
 };
 
 struct WaitUntil {
+    // A constructor, not an aggregate: GCC 12 destroys an aggregate awaiter of a co_await whose
+    // wait is already over without having built it.
+    explicit WaitUntil(std::function<bool()> until) : condition(std::move(until)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(Routine::Handle h) {

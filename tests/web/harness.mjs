@@ -38,10 +38,10 @@ export async function launchBrowser(extraArgs = []) {
 }
 
 // A page of the app in step mode, with touch, at `width` x `height` CSS pixels and pixel ratio 1.
-// `query` adds host options (fixed-dt, seed). The page's log lines and errors are collected. Unless
+// `query` adds host options (fixed-dt, seed), `hash` a fragment ('#look=...'). The page's log lines and errors are collected. Unless
 // `firstStart`, the store already holds the mark that the first start's tutorial was seen, so its card
 // does not cover what a test looks at (a store the test put there first is left as it is).
-export async function openApp(browser, url, { width = 180, height = 390, query = {}, hasTouch = true, page,
+export async function openApp(browser, url, { width = 180, height = 390, query = {}, hash = '', hasTouch = true, page,
                                               firstStart = false } = {}) {
   page = page || await browser.newPage();
   if (!firstStart && !page.vortelleSeeded) {
@@ -65,7 +65,7 @@ export async function openApp(browser, url, { width = 180, height = 390, query =
   }
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch, isMobile: hasTouch });
   const search = new URLSearchParams({ step: '1', 'fixed-dt': '0.016', seed: '7', ...query });
-  await page.goto(`${url}?${search}`, { waitUntil: 'load' });
+  await page.goto(`${url}?${search}${hash}`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.vortelleStarted === true, { timeout: 120000 });
   return { page, log, errors };
 }

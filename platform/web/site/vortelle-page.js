@@ -19,13 +19,26 @@
     return null;
   }
 
-  // Only the options that make sense in a page, from ?frames=120&fixed-dt=0.016&seed=1.
+  // Only the options that make sense in a page, from ?frames=120&fixed-dt=0.016&seed=1, and a shared
+  // look from the fragment (#look=...).
   function hostArguments(query) {
     var args = [];
     ['frames', 'fixed-dt', 'seed'].forEach(function(name) {
       if (query.has(name)) args.push('--' + name, query.get(name));
     });
+    var look = sharedLook();
+    if (look) args.push('--preset-link', look);
     return args;
+  }
+
+  // The fragment of a shared look, taken off the address bar at once, so a reload does not offer it
+  // again. The fragment never reaches a server; the app reads and checks it.
+  function holdsLook(hash) { return hash.indexOf('#look') === 0 || hash.indexOf('&look=') >= 0; }
+  function sharedLook() {
+    var hash = window.location.hash;
+    if (!holdsLook(hash)) return null;
+    history.replaceState(history.state, '', window.location.pathname + window.location.search);
+    return hash;
   }
 
   // Hands a finished file (a screenshot, a recording) to the user: the share sheet where the browser
@@ -123,6 +136,11 @@
     Module.arguments.push('--script', '/input.jsonl');
     Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
   }
+  // A look link pasted into the address bar of the open page changes only the fragment: start again
+  // with it, as a new page would.
+  window.addEventListener('hashchange', function() {
+    if (holdsLook(window.location.hash)) window.location.reload();
+  });
   window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');

@@ -38,13 +38,14 @@ void storeBackgroundFirst(const AppSandbox& box) {
 
 TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFluid) {
     AppSandbox box;
-    // 540 x 1170: "Complexity" lies at y 793, its list opens below it, past the panel's bottom (877).
+    // 540 x 1170: "Complexity" lies at y 853, half behind the view's lower edge (tapped at its visible
+    // part), its list opens below it, past the panel's bottom (877).
     std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "before.png") +
-                         "{\"t\": 0.8, \"tap\": [355, 793]}\n"
-                         "{\"t\": 1.1, \"tap\": [355, 938]}\n" +  // "Fairly high"
+                         "{\"t\": 0.8, \"tap\": [355, 845]}\n"
+                         "{\"t\": 1.1, \"tap\": [355, 998]}\n" +  // "Fairly high"
                          shotAt(box, 1.4, "chosen.png") +
-                         "{\"t\": 1.5, \"tap\": [355, 793]}\n"
-                         "{\"t\": 1.8, \"tap\": [270, 1050]}\n" +  // on the fluid, off the list
+                         "{\"t\": 1.5, \"tap\": [355, 845]}\n"
+                         "{\"t\": 1.8, \"tap\": [270, 1110]}\n" +  // on the fluid, off the list
                          shotAt(box, 2.1, "dismissed.png") + "{\"t\": 2.2, \"quit\": true}\n";
     box.writeText("list.jsonl", script);
     auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.016", "--seed", "5", "--script",
@@ -61,7 +62,7 @@ TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFlui
 TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
     struct Case { const char* size; int tapX, tapY; int left, top, width, height; };
     // The picker's panel: portrait, centred below the top buttons; landscape, beside the menu.
-    const Case cases[] = {{"540x1170", 388, 793, 100, 441, 340, 420}, {"1280x720", 418, 529, 692, 150, 340, 420}};
+    const Case cases[] = {{"540x1170", 388, 845, 100, 441, 340, 420}, {"1280x720", 418, 589, 692, 150, 340, 420}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         auto shots = [&](bool openPicker) {

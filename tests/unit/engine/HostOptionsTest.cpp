@@ -5,7 +5,7 @@
 TEST(HostOptions, ParsesEveryOption) {
     auto r = HostOptions::parse({"--size", "540x1170", "--headless", "--frames", "3", "--fixed-dt", "0.0166",
                                  "--seed", "7", "--data-dir", "D", "--gallery-dir", "G", "--script", "s.jsonl",
-                                 "--screenshot", "out.png", "--fullscreen"});
+                                 "--screenshot", "out.png", "--fullscreen", "--preset-link", "https://vortelle.app/play/#look=e30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(*r.options.width, 540);
     EXPECT_EQ(*r.options.height, 1170);
@@ -18,6 +18,7 @@ TEST(HostOptions, ParsesEveryOption) {
     EXPECT_EQ(r.options.galleryDir, "G");
     EXPECT_EQ(r.options.scriptFile, "s.jsonl");
     EXPECT_EQ(r.options.screenshotFile, "out.png");
+    EXPECT_EQ(r.options.presetLink, "https://vortelle.app/play/#look=e30");
 }
 
 TEST(HostOptions, ASizeOutOfRangeSaysSoAndGivesTheRange) {
@@ -39,7 +40,9 @@ TEST(HostOptions, BadOptionsGiveOneLineNamingTheOption) {
                                            {{"--frames", "-1"}, "--frames"},
                                            {{"--fixed-dt", "abc"}, "--fixed-dt"},
                                            {{"--seed", "1.5"}, "--seed"},
-                                           {{"--data-dir"}, "--data-dir"}}) {
+                                           {{"--data-dir"}, "--data-dir"},
+                                           {{"--preset-link"}, "--preset-link"},
+                                           {{"--preset-link", ""}, "--preset-link"}}) {
         auto r = HostOptions::parse(c.args);
         EXPECT_NE(r.error.find(c.names), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);

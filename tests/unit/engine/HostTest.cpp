@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +124,26 @@ TEST_F(HostFixture, RoutinesResumeAtTheEndOfTheFrameOnTheNextFrameAndAfterATime)
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[3], "seconds@12") << "0.1 s at 0.01 s per frame after frame 2";
     EXPECT_EQ(host.routineCount(), 0u);
+}
+
+Routine waitsFor(std::shared_ptr<bool> done, int& resumed) {
+    co_await WaitUntil{[done] { return *done; }};
+    ++resumed;
+}
+
+TEST_F(HostFixture, AWaitForWhatIsAlreadyThereGoesOnAtOnceAndOtherwiseOnceItCame) {
+    scene.activate();
+    auto& probe = scene.createObject("a").addComponent<Probe>(&journal, "a");
+    int resumed = 0;
+    probe.startRoutine(waitsFor(std::make_shared<bool>(true), resumed));  // a result handed over at once
+    EXPECT_EQ(resumed, 1);
+    auto later = std::make_shared<bool>(false);
+    probe.startRoutine(waitsFor(later, resumed));
+    host.runFrame();
+    EXPECT_EQ(resumed, 1);
+    *later = true;
+    host.runFrame();
+    EXPECT_EQ(resumed, 2);
 }
 
 Routine waitsForever(int& resumed) {

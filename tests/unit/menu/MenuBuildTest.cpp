@@ -9,7 +9,7 @@ using Json = nlohmann::ordered_json;
 using Rows = std::vector<std::string>;
 
 const Rows presetBlock = {"heading:Presets", "Dropdown:Choose ...", "Ok:Load Preset", "InputField:Save as ...",
-                          "Ok:Built-in presets"};
+                          "Ok:Share look", "Ok:Built-in presets"};
 
 Rows withPresets(Rows rest) {
     Rows all = presetBlock;

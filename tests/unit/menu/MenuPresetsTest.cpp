@@ -1,12 +1,16 @@
 // Presets: choosing remembers, "Load" replaces the live sections, saving stores under a trimmed
-// name and asks before replacing, restoring brings the shipped presets back.
+// name and asks before replacing, restoring brings the shipped presets back; a look from a link is
+// shown and offered as a preset.
 #include "MenuFixture.h"
 
 #include "menu/InputAccept.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/PanelAnimator.h"
 #include "platform/ui/TextField.h"
+#include "settings/LookLink.h"
 #include "settings/SettingsDocument.h"
 
 namespace {
@@ -128,4 +132,42 @@ TEST_F(MenuFixture, TheAcceptButtonFollowsTheNameFieldAndTheFieldEmptiesAfterSav
     EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(accept->interactable);
     EXPECT_EQ(presetNames(doc()).back(), "New");
+}
+
+TEST_F(MenuFixture, ALookFromALinkIsShownAndKeptUnderTheOfferedNameAskingFirstEvenWithTheMenuClosed) {
+    start(documentWith(speed));
+    const Json& defaults = SettingsDocument::builtInSections();
+    Json look = defaults;
+    look["Fluid"]["Speed"]["current"] = 2.5;
+    menu->openLookLink(LookLink::link("https://vortelle.app/play/", look, defaults));
+    EXPECT_EQ(param("Fluid", "Speed")["current"], 2.5);
+    EXPECT_EQ(stored()["sections"], doc()["sections"]) << "the look is saved as the live settings";
+    auto* offer = menu->lookPanel->getComponent<PanelAnimator>();
+    ASSERT_TRUE(offer->isShown());
+    EXPECT_EQ(row("Shared look", "Save as ...")->findChild("InputField")->getComponent<TextField>()->text(), "Shared look");
+
+    // "A" exists: the same question as "Save as ...", which stays although the menu is closed.
+    ASSERT_TRUE(act("Shared look", "Save as ...", "A"));
+    EXPECT_FALSE(offer->isShown());
+    ASSERT_TRUE(menu->confirmPanel->getComponent<PanelAnimator>()->isShown());
+    menu->update();
+    ASSERT_TRUE(menu->confirmPanel->getComponent<PanelAnimator>()->isShown());
+    menu->confirmPanel->findChild("Replace")->getComponent<Button>()->click();
+    EXPECT_EQ(presetNames(stored()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(stored()["Presets"]["Choose ..."]["all"][0]["value"]["Fluid"]["Speed"]["current"], 2.5);
+}
+
+TEST_F(MenuFixture, NotNowKeepsTheLookWithoutAPresetAndADamagedLinkChangesNothing) {
+    start(documentWith(speed));
+    Log::Capture log;
+    menu->openLookLink("https://vortelle.app/play/#look=eyJ2Ijox$$");
+    EXPECT_EQ(doc()["sections"], speed);
+    EXPECT_FALSE(menu->lookPanel->getComponent<PanelAnimator>()->isShown());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{LookLink::refusal});
+
+    menu->openLookLink(LookLink::link("", SettingsDocument::builtInSections(), SettingsDocument::builtInSections()));
+    menu->lookPanel->findChild("NotNow")->getComponent<Button>()->click();
+    EXPECT_FALSE(menu->lookPanel->getComponent<PanelAnimator>()->isShown());
+    EXPECT_EQ(doc()["sections"], SettingsDocument::builtInSections());
+    EXPECT_EQ(presetNames(stored()), (std::vector<std::string>{"A", "B"}));
 }

@@ -1,0 +1,71 @@
+// Looks shared as links: "Share look" hands the current look over as a link; a run opened with such
+// a link shows its look and offers to keep it as a preset, with the same name rules and the same
+// replace question as "Save as ...".
+#include "menu/UIStateMachineFluid.h"
+
+#include <variant>
+
+#include "media/MediaMessage.h"
+#include "menu/InputAccept.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanelAnimator.h"
+#include "platform/ui/TextField.h"
+#include "settings/JsonReader.h"
+#include "settings/LookLink.h"
+#include "settings/SettingsDocument.h"
+
+void UIStateMachineFluid::shareLook() {
+    const Json* sections = JsonReader::member(document(), "sections");
+    if (!sections) return;
+    std::string link = LookLink::link(SharedLink::baseUrl(), *sections, SettingsDocument::builtInSections());
+    Log::write("Link to this look: " + link);
+    startRoutine(tellWhenHanded(SharedLink::hand(link)));
+}
+
+Routine UIStateMachineFluid::tellWhenHanded(std::shared_ptr<const SharedLink::Handing> handing) {
+    co_await WaitUntil{[handing] { return handing->finished(); }};
+    switch (handing->outcome()) {
+        case SharedLink::Outcome::shared: MediaMessage::show("Link shared"); break;
+        case SharedLink::Outcome::copied: MediaMessage::show("Link copied"); break;
+        case SharedLink::Outcome::failed: MediaMessage::show("The link could not be copied"); break;
+        default: break;  // the user closed the share sheet
+    }
+}
+
+void UIStateMachineFluid::openLookLink(const std::string& link) {
+    auto decoded = LookLink::decode(link, SettingsDocument::builtInSections());
+    const Json* look = std::get_if<Json>(&decoded);
+    if (!look) {
+        MediaMessage::show(LookLink::refusal);
+        return;
+    }
+    loadSections(*look);
+    Log::write("Opened a shared look");
+    if (!lookPanel) return;
+    GameObject* row = lookPanel->findChild("NameRow");
+    GameObject* field = row ? row->findChild("InputField") : nullptr;
+    auto* accept = field ? field->getComponent<InputAccept>() : nullptr;
+    if (accept) {
+        accept->wire();
+        accept->handler = [this](const std::string& name) { keepLook(name); };
+        if (auto* text = field->getComponent<TextField>()) text->setText(defaultLookName);
+    }
+    if (auto* animator = lookPanel->getComponent<PanelAnimator>()) animator->show();
+    else lookPanel->setActive(true);
+}
+
+void UIStateMachineFluid::answerLook() {
+    if (!lookPanel) return;
+    if (auto* animator = lookPanel->getComponent<PanelAnimator>()) animator->hide();
+    else lookPanel->setActive(false);
+}
+
+void UIStateMachineFluid::keepLook(const std::string& name) {
+    answerLook();
+    // The replace question may come while the menu is closed; it must not close with it.
+    replaceAskedForLook = true;
+    savePreset(name);
+    if (pendingPresetName.empty()) replaceAskedForLook = false;
+}

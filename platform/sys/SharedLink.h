@@ -1,0 +1,29 @@
+// Hands a link to the user for sharing, and says which address the app's own links are built on.
+// On the desktop the link goes to the clipboard (SDL) and links point at the web build's configured
+// address (VORTELLE_WEB_APP_URL, SharedLinkSdl.cpp); in a browser it goes to the share sheet where
+// the browser has one, else the clipboard, and links point at the page itself (SharedLinkWeb.cpp).
+// Thread rule: main thread only; a Handing is finished on the main thread (the page answers there).
+#pragma once
+#include <memory>
+#include <string>
+
+class SharedLink {
+public:
+    enum class Outcome { pending, shared, copied, cancelled, failed };
+
+    // What became of one hand() call; outcome() leaves pending once.
+    class Handing {
+    public:
+        Outcome outcome() const { return result; }
+        bool finished() const { return result != Outcome::pending; }
+        void finish(Outcome outcome) { result = outcome; }
+
+    private:
+        Outcome result = Outcome::pending;
+    };
+
+    // The address a shared link opens: the web app's page, without query or fragment.
+    static std::string baseUrl();
+    // Starts handing `url` over; a second call while one is pending gives its own Handing.
+    static std::shared_ptr<const Handing> hand(const std::string& url);
+};
