@@ -51,12 +51,22 @@ function peakDecibels(file) {
   return found[1] === '-inf' ? -Infinity : Number(found[1]);
 }
 
+// Counts the page's pixel read-backs: the browser films the canvas, so the app must not read it back.
+function countReadBacks() {
+  const proto = WebGL2RenderingContext.prototype, readPixels = proto.readPixels;
+  window.readBacks = 0;
+  proto.readPixels = function(...args) { ++window.readBacks; return readPixels.apply(this, args); };
+}
+
 test('two seconds of stirring give a file of the canvas with its sound; a press while it is finishing does nothing', async () => {
   const downloads = await catchDownloads(session.browser);
-  const { page, log, errors } = await openApp(session.browser, session.server.url, { query: { 'fixed-dt': String(frameSeconds) } });
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(countReadBacks);
+  const { log, errors } = await openApp(session.browser, session.server.url, { page, query: { 'fixed-dt': String(frameSeconds) } });
   await startFluid(page, 40);  // the loading panel has gone
   const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
 
+  const readBacksBefore = await page.evaluate(() => window.readBacks);
   await tap(page, ...recButton);  // also the gesture that starts the sound
   let frames = 2;
   for (let round = 0; frames * frameSeconds < 2; ++round) {
@@ -67,6 +77,7 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
   await page.keyboard.press('F10');
   await page.keyboard.press('F10');
   await runFrames(page, 1);
+  assert.equal(await page.evaluate(() => window.readBacks), readBacksBefore, 'pixels read back while recording');
   const file = await downloads.next(1);
   await runFrames(page, 3);  // the app hears that the page is done
 
