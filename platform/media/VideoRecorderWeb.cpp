@@ -62,8 +62,8 @@ public:
         video.handedOver = handed ? how : "";
         video.error = handed ? "" : why;
         video.seconds = seconds;
-        if (!video.success) failed(recorder, video.error);
-        if (video.success) Log::write("Video recording handed over (" + video.handedOver + "): " + video.path.string());
+        if (video.success) Log::write("Video recording handed over (" + how + "): " + name);
+        else failed(recorder, video.error);
         answer(recorder, std::move(video));
     }
     static void answer(VideoRecorder& recorder, RecordingResult video) {
