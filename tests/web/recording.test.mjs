@@ -12,7 +12,9 @@ import { drag, openApp, runFrames, sharedBrowser, startFluid, tap } from './harn
 
 const session = sharedBrowser();
 const frameSeconds = 1 / 30;
-const recButton = [140, 104];  // CSS pixels of the 180 x 390 page
+// The page is 200 CSS pixels wide: narrower ones get a canvas of a minimum width, squeezed to fit.
+const screen = { width: 200, height: 390 };
+const recButton = [160, 104];  // CSS pixels
 
 // Downloads of the browser go into a fresh folder; `next()` resolves with the next finished file.
 async function catchDownloads(browser) {
@@ -62,9 +64,8 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
   const downloads = await catchDownloads(session.browser);
   const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(countReadBacks);
-  const { log, errors } = await openApp(session.browser, session.server.url, { page, query: { 'fixed-dt': String(frameSeconds) } });
+  const { log, errors } = await openApp(session.browser, session.server.url, { page, ...screen, query: { 'fixed-dt': String(frameSeconds) } });
   await startFluid(page, 40);  // the loading panel has gone
-  const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
 
   const readBacksBefore = await page.evaluate(() => window.readBacks);
   await tap(page, ...recButton);  // also the gesture that starts the sound
@@ -86,9 +87,9 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
   const video = streams.find((s) => s.codec_type === 'video'), audio = streams.find((s) => s.codec_type === 'audio');
   assert.ok(video && audio, JSON.stringify(streams.map((s) => s.codec_type)));
   assert.ok(Number(video.nb_read_packets) >= 10, `${video.nb_read_packets} pictures`);
-  // The canvas itself is filmed: its proportions, unstretched.
-  assert.ok(Math.abs(video.width / video.height - canvas.width / canvas.height) < 0.02,
-            `${video.width} x ${video.height} for a canvas of ${canvas.width} x ${canvas.height}`);
+  // The canvas itself is filmed: the screen's proportions, unstretched.
+  assert.ok(Math.abs(video.width / video.height - screen.width / screen.height) < 0.02,
+            `${video.width} x ${video.height} for a screen of ${screen.width} x ${screen.height}`);
   const peak = peakDecibels(file);
   assert.ok(peak > -50, `peak ${peak} dB`);
 
@@ -101,7 +102,7 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
 });
 
 test('without MediaRecorder a press says why and leaves the button ready', async () => {
-  const { page, log } = await openApp(session.browser, session.server.url);
+  const { page, log } = await openApp(session.browser, session.server.url, screen);
   await startFluid(page, 40);
   await page.evaluate(() => { window.keptRecorder = window.MediaRecorder; delete window.MediaRecorder; });
   await tap(page, ...recButton);
