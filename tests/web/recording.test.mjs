@@ -101,7 +101,13 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
   await downloads.close();
 });
 
-test('without MediaRecorder a press says why and leaves the button ready', async () => {
+// Runs frames until the log has a line starting with `text` (at most `limit` frames).
+async function framesUntilLogged(page, log, text, limit = 60) {
+  for (let i = 0; i < limit && !log.some((line) => line.startsWith(text)); ++i) await runFrames(page, 1);
+  return log.find((line) => line.startsWith(text));
+}
+
+test('a browser without MediaRecorder, and a recorder that fails, reset the button and say why', async () => {
   const { page, log } = await openApp(session.browser, session.server.url, screen);
   await startFluid(page, 40);
   await page.evaluate(() => { window.keptRecorder = window.MediaRecorder; delete window.MediaRecorder; });
@@ -109,8 +115,20 @@ test('without MediaRecorder a press says why and leaves the button ready', async
   await runFrames(page, 2);
   assert.ok(log.includes('The recording could not be started: this browser cannot record video (no MediaRecorder)'),
             log.join('\n'));
-  await page.evaluate(() => { window.MediaRecorder = window.keptRecorder; });
+
+  // The real recorder again, kept at hand so that it can fail in the middle of a recording.
+  await page.evaluate(() => {
+    window.MediaRecorder = class extends window.keptRecorder {
+      constructor(...args) { super(...args); window.lastRecorder = this; }
+    };
+  });
   await tap(page, ...recButton);
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  await runFrames(page, 3);
+  await page.evaluate(() => window.lastRecorder.dispatchEvent(new Event('error')));
+  assert.ok(await framesUntilLogged(page, log, "The recording could not be finished: the browser's recorder failed"),
+            log.join('\n'));
+  await tap(page, ...recButton);  // ready again
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 2, log.join('\n'));
   await page.close();
 });
