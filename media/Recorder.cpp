@@ -54,13 +54,14 @@ void Recorder::start() {
 }
 
 void Recorder::update() {
-    if (!indicator) return;
-    if (!isRecording) {
-        if (indicator->shown()) indicator->hide();
-    } else if (!isStopping && recorder && recorder->failed()) {
+    if (isRecording && !isStopping && recorder && recorder->failed()) {
         // The recorder gave up on its own (the encoder, the browser's recorder): stop at once and say why.
         isStopping = true;
         startRoutine(StopRecording());
+    }
+    if (!indicator) return;
+    if (!isRecording) {
+        if (indicator->shown()) indicator->hide();
     } else if (isStopping || !clock) {
         indicator->showSaving();
     } else {

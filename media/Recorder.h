@@ -53,7 +53,7 @@ public:
     ~Recorder() override;  // a recording still running is finished and saved before this returns
 
     void start() override;          // resets the flags, recovers what a crash left
-    void update() override;         // the red dot and elapsed time, or "Saving video..."
+    void update() override;         // ends a failed recording; the red dot and time, or "Saving video..."
     void onRenderImage() override;  // captures the view when a new video frame is due
 
     void StartRecording();  // toggles
