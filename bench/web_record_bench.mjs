@@ -6,14 +6,14 @@
 // other work shows as single slow rounds. Run after scripts/web-build; prints a line per round, then:
 //   page 540x1170, default settings: <a> fps not recording, <b> fps recording (<type>)
 //   recording costs <c> % of the frame rate (target: at most 10 %)
-// Options: --frames N (measured frames per round, default 30), --rounds N (default 6).
+// Options: --frames N (measured frames per round, default 30), --rounds N (default 10).
 import { launchBrowser, openApp, runFrames, startFluid, startServer, tap } from '../tests/web/harness.mjs';
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at > 0 ? Number(process.argv[at + 1]) || fallback : fallback;
 }
-const frames = option('--frames', 30), rounds = option('--rounds', 6);
+const frames = option('--frames', 30), rounds = option('--rounds', 10);
 const width = 540, height = 1170;
 
 // Wall milliseconds of `frames` frames.
