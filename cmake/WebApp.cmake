@@ -2,9 +2,9 @@
 # *Web.cpp backends, linked into vortelle.js/.wasm/.data beside the page, in build-web/site/:
 # static files any web server can host.
 
-# The desktop's FFmpeg recorder has no place here; VideoRecorderWeb.cpp and RecordingRecoveryWeb.cpp
-# stand in for it. Nor have libjpeg-turbo and libpng: JpegDecoderWeb.cpp and PngDecoderWeb.cpp decode
-# through stb instead.
+# The desktop's FFmpeg recorder has no place here: VideoRecorderWeb.cpp records through the browser's
+# MediaRecorder, and RecordingRecoveryWeb.cpp has nothing to recover. Nor have libjpeg-turbo and
+# libpng: JpegDecoderWeb.cpp and PngDecoderWeb.cpp decode through stb instead.
 set(desktop_only Mp4Writer AudioFrameConverter VideoFrameConverter VideoRecorder RecordingRecovery JpegDecoder PngDecoder)
 get_target_property(media_srcs platform_media SOURCES)
 foreach(piece ${desktop_only})
@@ -29,6 +29,9 @@ target_link_options(vortelle PRIVATE
   -lidbfs.js --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
   --preload-file ${VORTELLE_HOST_RESOURCES}@/resources)
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library_vortelle.js)
+# SHELL: keeps CMake from folding a second --js-library into the first.
+target_link_options(vortelle PRIVATE "SHELL:--js-library ${web}/library_recording.js")
+set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/library_recording.js)
 
 # The page itself, beside the compiled app.
 file(GLOB page_files CONFIGURE_DEPENDS ${web}/site/*)

@@ -42,8 +42,9 @@ Recorder::Recorder() = default;
 
 Recorder::~Recorder() {
     // The app is closing: stop here so the file is complete and in the gallery, not left half written.
+    // A browser's recorder cannot be waited for; stopped by its destruction, it hands its file over itself.
     disposeFeeds();
-    if (recorder) saveNow();
+    if (recorder && !VideoRecorder::recordsScreenItself()) saveNow();
 }
 
 void Recorder::start() {
@@ -53,6 +54,11 @@ void Recorder::start() {
 }
 
 void Recorder::update() {
+    if (isRecording && !isStopping && recorder && recorder->failed()) {
+        // The recorder gave up on its own (the encoder, the browser's recorder): stop at once and say why.
+        isStopping = true;
+        startRoutine(StopRecording());
+    }
     if (!indicator) return;
     if (!isRecording) {
         if (indicator->shown()) indicator->hide();
@@ -88,9 +94,10 @@ void Recorder::StartRecording() {
     isRecording = true;
     if (Blinking* blinking = button()) blinking->startBlink();
     if (!beginRecording()) {
+        const std::string why = recorder && recorder->failed() ? ": " + recorder->error() : "";
         disposeFeeds();
         recorder.reset();  // waits for the encoder; a failed recording removes its own file
-        finishRecording("The recording could not be started");
+        finishRecording("The recording could not be started" + why);
     }
 }
 
@@ -111,6 +118,10 @@ bool Recorder::beginRecording() {
     fs::create_directories(folder, ec);
     recorder = std::make_unique<VideoRecorder>(format, freshPath(folder, videoName(LocalDateTime::nowSeconds())));
     if (recorder->failed()) return false;
+    if (VideoRecorder::recordsScreenItself()) {
+        Log::write("Recording started (the browser films the window)");
+        return true;  // nothing to render or feed: the platform takes picture and sound itself
+    }
     try {
         view = std::make_unique<CaptureTarget>(format.width, format.height);
     } catch (const std::exception& error) {
@@ -154,6 +165,10 @@ Routine Recorder::StopRecording() {
         finishRecording("The recording could not be finished: " + video.error);
         co_return;
     }
+    if (!video.handedOver.empty()) {  // the browser shared or downloaded it: no gallery here
+        finishRecording(handedOverMessage(video));
+        co_return;
+    }
     if (!gallery) {
         finishRecording(savedMessage({false, {}, "no gallery"}, video.path), keptMessageSeconds);
         co_return;
@@ -168,6 +183,13 @@ Routine Recorder::StopRecording() {
 std::string Recorder::savedMessage(const GallerySaveResult& saved, const fs::path& video) {
     if (saved.success) return "Saved to " + saved.path.string();
     return "The video could not be put into the gallery (" + saved.error + "); it is kept at " + video.string();
+}
+
+std::string Recorder::handedOverMessage(const RecordingResult& video) {
+    const std::string name = video.path.filename().string();
+    if (video.handedOver == "shared") return "Shared " + name;
+    if (video.handedOver == "cancelled") return "Sharing was cancelled; the video was not kept";
+    return "Saved " + name + " to downloads";
 }
 
 // Recordings a crash cut short (cut to their whole fragments) and videos the gallery refused

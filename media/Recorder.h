@@ -4,6 +4,8 @@
 // and the RecordingIndicator shows a red dot and the elapsed time. A recording is written into
 // `<data-dir>/Recordings/`; a video the gallery refuses stays there and the user is told where.
 // At start, recordings a crash cut short are recovered into the gallery (RecordingRecovery).
+// In a browser the page films the canvas (interface included) and records the sound itself, then
+// shares or downloads the file (VideoRecorder::recordsScreenItself()): nothing is rendered or fed here.
 // Lives on its own scene object; the record button, the menu and the F10 key call
 // StartRecording(). Owns the objects of the running recording (clock, video recorder, feeds, the
 // capture framebuffer); each recording makes new ones.
@@ -26,6 +28,7 @@ class CameraFeed;
 class CaptureTarget;
 class Gallery;
 struct GallerySaveResult;
+struct RecordingResult;
 class NavierStokesSettings;
 class RecordingClock;
 class RecordingIndicator;
@@ -50,7 +53,7 @@ public:
     ~Recorder() override;  // a recording still running is finished and saved before this returns
 
     void start() override;          // resets the flags, recovers what a crash left
-    void update() override;         // the red dot and elapsed time, or "Saving video..."
+    void update() override;         // ends a failed recording; the red dot and time, or "Saving video..."
     void onRenderImage() override;  // captures the view when a new video frame is due
 
     void StartRecording();  // toggles
@@ -73,6 +76,8 @@ private:
     Routine recoverLeftovers();
     // The message for a video the gallery took, or the place it stays at when it did not.
     static std::string savedMessage(const GallerySaveResult& saved, const std::filesystem::path& video);
+    // The message for a video the browser shared or downloaded itself.
+    static std::string handedOverMessage(const RecordingResult& video);
     Blinking* button() const;
 
     std::unique_ptr<CaptureTarget> view;  // the fluid rendered at the recording's size

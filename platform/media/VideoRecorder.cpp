@@ -42,6 +42,8 @@ VideoRecorder::~VideoRecorder() {
     if (encoder.joinable()) encoder.join();
 }
 
+bool VideoRecorder::recordsScreenItself() { return false; }
+
 std::filesystem::path VideoRecorder::temporaryPath() {
     static std::atomic<int> counter{0};
     std::error_code ec;
@@ -136,7 +138,7 @@ void VideoRecorder::fail(const std::string& message) {
     }
     hasFailed = true;
     Log::write("Video recording failed: " + message);
-    promise.set_value({false, file, message, 0});
+    promise.set_value({false, file, message, 0, {}});
 }
 
 // The encoder thread: pictures as they come, sound every few milliseconds, then the file's end.
@@ -219,5 +221,5 @@ void VideoRecorder::completeFile() {
     if (sound->produced() < samples) sound->pushSilence(samples - sound->produced());
     while (AVFrame* frame = sound->next(true)) writer->encodeAudio(frame);
     writer->finish();
-    promise.set_value({true, file, {}, static_cast<double>(slots) / recording.frameRate});
+    promise.set_value({true, file, {}, static_cast<double>(slots) / recording.frameRate, {}});
 }

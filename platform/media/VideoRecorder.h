@@ -2,6 +2,9 @@
 // stamps of one RecordingClock. Pictures go on a fixed frame grid by stamp: the first of a frame
 // wins, later ones are dropped, empty frames repeat the last picture. Its own encoder thread owns
 // the Mp4Writer and the converters and does all encoding and writing.
+// In a browser (VideoRecorderWeb.cpp) the page's MediaRecorder films the canvas and the app's sound
+// itself and hands the finished file to the user: recordsScreenItself() is true there, nothing is
+// fed, and finish() answers once the file is shared or downloaded.
 //
 // Thread rules: construction, addFrame(), spareBuffer(), attachAudio(), finish() and destruction on
 // one thread (the main thread); pushAudio() only from the audio callback thread, lock-free and
@@ -31,6 +34,9 @@ struct RecordingResult {
     std::filesystem::path path;  // the finished file (removed again when the recording failed)
     std::string error;           // why it failed; empty on success
     double seconds = 0;          // length of the video
+    // Where the recorder handed the file to the user itself (a browser): "shared", "downloaded" or
+    // "cancelled" (the user closed the share sheet), and there is no gallery step. Empty otherwise.
+    std::string handedOver;
 };
 
 class VideoRecorder {
@@ -41,6 +47,10 @@ public:
     ~VideoRecorder();  // finishes the file if finish() was not called, and waits for it
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
+
+    // True where the platform films the window and records the app's sound by itself (a browser):
+    // the caller then renders no view and makes no camera or audio feed.
+    static bool recordsScreenItself();
 
     // A fresh path in the temporary folder for a recording ("Vortelle <pid>-<n>.mp4").
     static std::filesystem::path temporaryPath();
@@ -75,6 +85,8 @@ public:
     std::int64_t framesDropped() const { return droppedFrames.load(); }
 
 private:
+    friend class VideoRecorderPage;  // the browser backend's link to the page (VideoRecorderWeb.cpp)
+
     struct QueuedFrame {
         std::vector<std::uint8_t> pixels;
         int width, height;

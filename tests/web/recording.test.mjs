@@ -1,0 +1,134 @@
+// Recording in the browser: the Rec button films the canvas and records the app's own sound through
+// the page's MediaRecorder, and the page hands the file over (a download here: headless Chromium on
+// Linux has no share sheet). The file is checked with Debian's ffprobe and ffmpeg. A browser that
+// cannot record resets the button and says why.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { drag, openApp, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+
+const session = sharedBrowser();
+const frameSeconds = 1 / 30;
+// The page is 200 CSS pixels wide: narrower ones get a canvas of a minimum width, squeezed to fit.
+const screen = { width: 200, height: 390 };
+const recButton = [160, 104];  // CSS pixels
+
+// Downloads of the browser go into a fresh folder; `next()` resolves with the next finished file.
+async function catchDownloads(browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-recording-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const names = new Map(), finished = [];
+  let waiting = null;
+  cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state !== 'completed') return;
+    finished.push(path.join(folder, names.get(event.guid)));
+    if (waiting) waiting();
+  });
+  return {
+    finished,
+    next: async (count) => {
+      while (finished.length < count) await new Promise((resolve) => { waiting = resolve; });
+      return finished[count - 1];
+    },
+    close: async () => { await cdp.detach(); fs.rmSync(folder, { recursive: true, force: true }); },
+  };
+}
+
+function probe(file) {
+  const text = execFileSync('ffprobe', ['-v', 'error', '-count_packets', '-show_streams', '-of', 'json', file]);
+  return JSON.parse(text).streams;
+}
+
+// The loudest sample of the file's sound, in dB below full scale (ffmpeg's volumedetect).
+function peakDecibels(file) {
+  const run = spawnSync('ffmpeg', ['-nostats', '-hide_banner', '-i', file, '-vn', '-af', 'volumedetect', '-f', 'null', '-'],
+                        { encoding: 'utf8' });
+  const found = run.stderr.match(/max_volume: (-?[\d.]+|-inf) dB/);
+  assert.ok(found, run.stderr);
+  return found[1] === '-inf' ? -Infinity : Number(found[1]);
+}
+
+// Counts the page's pixel read-backs: the browser films the canvas, so the app must not read it back.
+function countReadBacks() {
+  const proto = WebGL2RenderingContext.prototype, readPixels = proto.readPixels;
+  window.readBacks = 0;
+  proto.readPixels = function(...args) { ++window.readBacks; return readPixels.apply(this, args); };
+}
+
+test('two seconds of stirring give a file of the canvas with its sound; a press while it is finishing does nothing', async () => {
+  const downloads = await catchDownloads(session.browser);
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(countReadBacks);
+  const { log, errors } = await openApp(session.browser, session.server.url, { page, ...screen, query: { 'fixed-dt': String(frameSeconds) } });
+  await startFluid(page, 40);  // the loading panel has gone
+
+  const readBacksBefore = await page.evaluate(() => window.readBacks);
+  await tap(page, ...recButton);  // also the gesture that starts the sound
+  let frames = 2;
+  for (let round = 0; frames * frameSeconds < 2; ++round) {
+    await drag(page, [[[30, 200 + round % 4 * 30], [150, 330]]], 4);
+    frames += 5;
+  }
+  // Two presses in one frame: the first stops, the second comes while the stop is finishing.
+  await page.keyboard.press('F10');
+  await page.keyboard.press('F10');
+  await runFrames(page, 1);
+  assert.equal(await page.evaluate(() => window.readBacks), readBacksBefore, 'pixels read back while recording');
+  const file = await downloads.next(1);
+  await runFrames(page, 3);  // the app hears that the page is done
+
+  assert.match(path.basename(file), /^Vortelle \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.(mp4|webm)$/);
+  const streams = probe(file);
+  const video = streams.find((s) => s.codec_type === 'video'), audio = streams.find((s) => s.codec_type === 'audio');
+  assert.ok(video && audio, JSON.stringify(streams.map((s) => s.codec_type)));
+  assert.ok(Number(video.nb_read_packets) >= 10, `${video.nb_read_packets} pictures`);
+  // The canvas itself is filmed: the screen's proportions, unstretched.
+  assert.ok(Math.abs(video.width / video.height - screen.width / screen.height) < 0.02,
+            `${video.width} x ${video.height} for a screen of ${screen.width} x ${screen.height}`);
+  const peak = peakDecibels(file);
+  assert.ok(peak > -50, `peak ${peak} dB`);
+
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  assert.ok(log.includes(`Saved ${path.basename(file)} to downloads`), log.join('\n'));
+  assert.equal(downloads.finished.length, 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+  await downloads.close();
+});
+
+// Runs frames until the log has a line starting with `text` (at most `limit` frames).
+async function framesUntilLogged(page, log, text, limit = 60) {
+  for (let i = 0; i < limit && !log.some((line) => line.startsWith(text)); ++i) await runFrames(page, 1);
+  return log.find((line) => line.startsWith(text));
+}
+
+test('a browser without MediaRecorder, and a recorder that fails, reset the button and say why', async () => {
+  const { page, log } = await openApp(session.browser, session.server.url, screen);
+  await startFluid(page, 40);
+  await page.evaluate(() => { window.keptRecorder = window.MediaRecorder; delete window.MediaRecorder; });
+  await tap(page, ...recButton);
+  await runFrames(page, 2);
+  assert.ok(log.includes('The recording could not be started: this browser cannot record video (no MediaRecorder)'),
+            log.join('\n'));
+
+  // The real recorder again, kept at hand so that it can fail in the middle of a recording.
+  await page.evaluate(() => {
+    window.MediaRecorder = class extends window.keptRecorder {
+      constructor(...args) { super(...args); window.lastRecorder = this; }
+    };
+  });
+  await tap(page, ...recButton);
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  await runFrames(page, 3);
+  await page.evaluate(() => window.lastRecorder.dispatchEvent(new Event('error')));
+  assert.ok(await framesUntilLogged(page, log, "The recording could not be finished: the browser's recorder failed"),
+            log.join('\n'));
+  await tap(page, ...recButton);  // ready again
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 2, log.join('\n'));
+  await page.close();
+});
