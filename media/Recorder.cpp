@@ -78,9 +78,7 @@ fs::path Recorder::recordingsFolder() {
 }
 
 std::string Recorder::videoName(std::int64_t secondsSinceEpoch) {
-    std::string stamp = LocalDateTime::format(secondsSinceEpoch);  // "YYYY-MM-DD HH:MM:SS"
-    std::replace(stamp.begin(), stamp.end(), ':', '-');            // a colon is no file name character everywhere
-    return "Vortelle " + stamp + ".mp4";
+    return "Vortelle " + LocalDateTime::fileStamp(secondsSinceEpoch) + ".mp4";
 }
 
 void Recorder::StartRecording() {
