@@ -36,7 +36,6 @@ void Window::open(const WindowOptions& options, int w, int h, unsigned flags) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) throw std::runtime_error(std::string("Could not open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window, WindowOptions::minimumSide, WindowOptions::minimumSide);
     context = SDL_GL_CreateContext(window);
     if (!context) {
         SDL_DestroyWindow(window);

@@ -24,6 +24,8 @@ Window::Window(const WindowOptions& options) : isHeadless(options.headless) {
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) defaultPortraitSize(w, h);
     open(options, w, h, 0);
+    // A desktop window is not resized below this; a page's canvas follows the page, however narrow.
+    SDL_SetWindowMinimumSize(window, WindowOptions::minimumSide, WindowOptions::minimumSide);
 }
 
 float Window::displayDpi() const {
