@@ -53,6 +53,15 @@
     return 'downloaded';
   }
 
+  // Once the app runs, a service worker keeps its files for offline starts. Only then: the first
+  // load never waits for it, and the worker's own fetches find the files just loaded.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+      console.log('Offline use is not available: ' + error.message);
+    });
+  }
+
   var missing = missingFeature();
   if (missing) {
     showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
@@ -70,7 +79,10 @@
     vortelleStepping: query.has('step'),
     print: function(text) { console.log(text); },
     printErr: function(text) { console.log(text); },  // the app's plain line log, not errors
-    vortelleStarted: function() { window.vortelleStarted = true; },
+    vortelleStarted: function() {
+      window.vortelleStarted = true;
+      keepForOffline();
+    },
     vortelleFinished: function() { window.vortelleFinished = true; },
     vortelleIdle: function() {},
     // Runs `count` frames (in ?step mode) and resolves once they are drawn.
