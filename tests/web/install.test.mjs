@@ -56,6 +56,16 @@ test('the manifest describes an installable full-screen app whose icons are as d
     const size = pngSize(Buffer.from(await file.arrayBuffer()));
     assert.equal(size, icon.sizes || '180x180', icon.href);  // the touch icon's size is Apple's: 180
   }
+  // A home screen cuts its own shape out of a maskable icon (and out of the touch icon): a transparent
+  // corner there would show as a white or black patch.
+  const fullBleed = declared.filter((icon) => icon.purpose === 'maskable' || icon.href.endsWith('apple-touch-icon.png'));
+  const cornerAlpha = await page.evaluate(async (hrefs) => Promise.all(hrefs.map(async (href) => {
+    const picture = await createImageBitmap(await (await fetch(href)).blob());
+    const context = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    context.drawImage(picture, 0, 0);
+    return context.getImageData(0, 0, 1, 1).data[3];
+  })), fullBleed.map((icon) => icon.href));
+  assert.deepEqual(cornerAlpha, [255, 255, 255]);
   const purposes = manifest.icons.map((icon) => `${icon.purpose} ${icon.sizes}`);
   for (const wanted of ['any 192x192', 'any 512x512', 'maskable 512x512'])
     assert.ok(purposes.includes(wanted), `an icon for ${wanted}: ${purposes}`);

@@ -106,7 +106,10 @@
   window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');
-  if (document.fullscreenEnabled) {
+  // Started from the home screen, the app already has the whole screen. (Only at the start: the
+  // same query matches once the button itself made the page fullscreen.)
+  var installedFullscreen = window.matchMedia && matchMedia('(display-mode: fullscreen)').matches;
+  if (document.fullscreenEnabled && !installedFullscreen) {
     fullscreen.style.display = 'flex';
     fullscreen.addEventListener('click', function() {
       if (document.fullscreenElement) document.exitFullscreen();
