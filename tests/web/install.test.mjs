@@ -93,28 +93,33 @@ async function goOffline(browser, page) {
   const cdp = await worker.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  return cdp;
 }
 
 test('after one load the page starts and draws the fluid with the network cut', async () => {
-  const { page, log } = await openApp(session.browser, session.server.url);
-  const caches = await controlledBy(page);
-  assert.equal(caches.length, 1, caches.join(', '));
-  const worker = await goOffline(session.browser, page);
+  // A server and browser of its own: the server goes away too, so nothing but the cache can answer.
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const { page, log, errors } = await openApp(browser, server.url);
+    const caches = await controlledBy(page);
+    assert.equal(caches.length, 1, caches.join(', '));
+    await goOffline(browser, page);
+    server.stop();
+    const reachable = await page.evaluate(() => fetch(`nothing-cached-${Math.random()}`).then(() => true, () => false));
+    assert.equal(reachable, false, 'the network is cut');
 
-  const before = log.length;
-  const offline = await openApp(session.browser, session.server.url, { page });
-  await startFluid(page, 30);
-  const picture = await readCanvas(page);
-  const dye = brightness(picture, 90, 200, 60);
-  assert.ok(dye > 20, `the middle of the page has brightness ${dye.toFixed(1)}`);
-  assert.ok(!log.slice(before).some((line) => line.startsWith('Exception in')), log.join('\n'));
-  assert.deepEqual(offline.errors, []);
-  // It came from the worker's cache: what the cache does not hold cannot be had.
-  const reachable = await page.evaluate(() => fetch(`nothing-cached-${Math.random()}`).then(() => true, () => false));
-  assert.equal(reachable, false, 'the network is cut');
-  await worker.detach();
-  await page.close();
+    const logged = log.length, failed = errors.length;  // the refused fetch above is an error line
+    await openApp(browser, server.url, { page });
+    await startFluid(page, 30);
+    const picture = await readCanvas(page);
+    const dye = brightness(picture, 90, 200, 60);
+    assert.ok(dye > 20, `the middle of the page has brightness ${dye.toFixed(1)}`);
+    assert.ok(!log.slice(logged).some((line) => line.startsWith('Exception in')), log.join('\n'));
+    assert.deepEqual(errors.slice(failed), []);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
 });
 
 test('a new build replaces the cache of the old one', async () => {
