@@ -17,12 +17,13 @@ cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_DATADIR BASE_DIRECTORY ${CMAKE_INSTA
 target_compile_definitions(platform_resources PRIVATE VORTELLE_INSTALLED_RESOURCE_DIR="${data_from_bin}/vortelle")
 
 # The icons, rendered at build time from the app's own artwork; the window's icon goes with the resources.
+# The web page's icons are rendered here too, into web-icons/, for the web build to take (WebApp.cmake).
 set(icon_theme_dir ${CMAKE_BINARY_DIR}/icons/hicolor)
 vortelle_picture_generator(vortelle_icon_generator IconGenerator.cpp)
 set(icons_stamp ${CMAKE_BINARY_DIR}/icons.stamp)
 add_custom_command(OUTPUT ${icons_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VORTELLE_RESOURCE_DIR}
-  COMMAND vortelle_icon_generator ${icon_theme_dir} ${VORTELLE_APP_ID} ${VORTELLE_RESOURCE_DIR}/Icon.png
+  COMMAND vortelle_icon_generator ${icon_theme_dir} ${VORTELLE_APP_ID} ${VORTELLE_RESOURCE_DIR}/Icon.png ${CMAKE_BINARY_DIR}/web-icons
   COMMAND ${CMAKE_COMMAND} -E touch ${icons_stamp}
   DEPENDS vortelle_icon_generator
   COMMENT "Rendering the icons")

@@ -38,10 +38,22 @@ file(GLOB page_files CONFIGURE_DEPENDS ${web}/site/*)
 add_custom_target(vortelle_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${site}
   COMMENT "Copying the page")
-# What a phone downloads on first load, compressed as a server would send it.
-add_custom_command(TARGET vortelle POST_BUILD
+# The page's icons, rendered by the desktop build's icon generator (cmake/Install.cmake).
+get_filename_component(host_build ${VORTELLE_HOST_RESOURCES} DIRECTORY)
+set(VORTELLE_HOST_WEB_ICONS ${host_build}/web-icons CACHE PATH "The web icons the host build rendered")
+add_custom_target(vortelle_web_icons ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VORTELLE_HOST_WEB_ICONS} ${site}
+  COMMENT "Copying the page's icons")
+# The service worker, stamped with a hash of the finished site, so it can start offline and a new
+# build replaces what it keeps. Then what a phone downloads on first load, compressed as a server
+# would send it: the worker fetches the whole site, so it is counted once the site is complete.
+add_custom_target(vortelle_service_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site} -DTEMPLATE=${web}/service-worker.js.in
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-size ${site}
+  COMMENT "Stamping the service worker"
   VERBATIM)
+add_dependencies(vortelle_service_worker vortelle vortelle_page vortelle_web_icons)
 
 enable_testing()
 add_subdirectory(tests/web)

@@ -4,10 +4,22 @@
 #include "platform/sys/Log.h"
 
 namespace {
-EM_JS(int, vortelle_open_link, (const char* url), {
-    // With noopener the browser returns no window, even when the tab opened.
+// A web link opens in a new tab that cannot reach back to the app's page. A mail link is followed
+// in place: the browser hands it to the mail composer and the page stays (a new tab for it would
+// be left empty in some browsers).
+EM_JS(int, vortelle_open_link, (const char* text), {
+    var url = UTF8ToString(text);
     try {
-        window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+        if (/^mailto:/.test(url)) {
+            var link = document.createElement('a');
+            link.href = url;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+        } else {
+            // With noopener the browser returns no window, even when the tab opened.
+            window.open(url, '_blank', 'noopener,noreferrer');
+        }
         return 1;
     } catch (e) {
         return 0;

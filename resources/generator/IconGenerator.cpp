@@ -1,8 +1,12 @@
 // Build-time tool: renders the app's icon, a two-armed vortex of dye in the colours of the first
 // built-in gradient on the night-blue ground of the default background, as a round shape on a
-// transparent ground. Writes the desktop's icon theme sizes and the window's own icon.
-// Usage: vortelle_icon_generator <icon theme folder> <icon name> <window icon file>
+// transparent ground. Writes the desktop's icon theme sizes and the window's own icon, and, given a
+// web icon folder, the web page's icons: the round shape for browsers and a full-bleed square for
+// home screens that cut their own shape (Android's maskable icons, iOS's touch icon).
+// Usage: vortelle_icon_generator <icon theme folder> <icon name> <window icon file> [<web icon folder>]
 //   writes <icon theme folder>/<n>x<n>/apps/<icon name>.png for n = 48, 64, 128, 256, 512
+//   and <web icon folder>/icon-<n>.png (n = 32, 192, 512), icon-maskable-<n>.png (n = 192, 512),
+//   apple-touch-icon.png (180)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +19,15 @@
 namespace {
 constexpr int themeSizes[] = {48, 64, 128, 256, 512};
 constexpr int windowIconSize = 128;
-constexpr float discRadius = 0.47f;  // of the icon's side, leaving a margin as the theme's icons do
+
+// How the vortex sits in the square: a round shape on a transparent ground, or a full-bleed square
+// whose vortex stays inside the circle a home screen's mask always keeps (40 % of the side).
+struct IconShape {
+    float discRadius;  // of the icon's side
+    bool fullBleed;    // the ground fills the square, opaque
+};
+constexpr IconShape roundShape{0.47f, false};  // leaves a margin, as the theme's icons do
+constexpr IconShape maskableShape{0.40f, true};
 
 float smoothstep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -25,7 +37,8 @@ float smoothstep(float edge0, float edge1, float x) {
 Color mix(const Color& a, const Color& b, float t) { return Color::lerp(a, b, t); }
 
 // The icon's colour at (u, v), both -0.5..0.5 from the centre, before the disc's edge is applied.
-Color vortexColor(const ColorGradient& dye, float u, float v) {
+// Beyond the rim (r > 1) it is the plain night-blue ground.
+Color vortexColor(const ColorGradient& dye, float u, float v, float discRadius) {
     float r = std::hypot(u, v) / discRadius;  // 0 at the centre, 1 at the rim
     float angle = std::atan2(v, u);
     Color ground = mix(Color(0.16f, 0.07f, 0.30f), Color(0.02f, 0.03f, 0.10f), smoothstep(0.0f, 1.0f, r));
@@ -40,7 +53,7 @@ Color vortexColor(const ColorGradient& dye, float u, float v) {
     return mix(colour, Color(1.0f, 0.95f, 0.85f), core);
 }
 
-PngPicture icon(int size, const ColorGradient& dye) {
+PngPicture icon(int size, const ColorGradient& dye, const IconShape& shape = roundShape) {
     constexpr int samples = 4;  // per side of a pixel, for smooth edges and arms at small sizes
     PngPicture picture(size, size, 4);
     for (int y = 0; y < size; ++y) {
@@ -50,8 +63,8 @@ PngPicture icon(int size, const ColorGradient& dye) {
                 for (int sx = 0; sx < samples; ++sx) {
                     float u = (x + (sx + 0.5f) / samples) / size - 0.5f;
                     float v = (y + (sy + 0.5f) / samples) / size - 0.5f;
-                    if (std::hypot(u, v) > discRadius) continue;
-                    Color c = vortexColor(dye, u, v);
+                    if (!shape.fullBleed && std::hypot(u, v) > shape.discRadius) continue;
+                    Color c = vortexColor(dye, u, v, shape.discRadius);
                     r += c.r, g += c.g, b += c.b, coverage += 1;
                 }
             }
@@ -65,11 +78,20 @@ PngPicture icon(int size, const ColorGradient& dye) {
     }
     return picture;
 }
+
+bool writeWebIcons(const std::filesystem::path& folder, const ColorGradient& dye) {
+    bool ok = true;
+    for (int size : {32, 192, 512}) ok &= icon(size, dye).save(folder / ("icon-" + std::to_string(size) + ".png"));
+    for (int size : {192, 512})
+        ok &= icon(size, dye, maskableShape).save(folder / ("icon-maskable-" + std::to_string(size) + ".png"));
+    ok &= icon(180, dye, maskableShape).save(folder / "apple-touch-icon.png");
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <icon theme folder> <icon name> <window icon file>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <icon theme folder> <icon name> <window icon file> [<web icon folder>]\n", argv[0]);
         return 2;
     }
     std::filesystem::path theme = argv[1];
@@ -81,6 +103,7 @@ int main(int argc, char** argv) {
         ok &= icon(size, dye).save(folder / (name + ".png"));
     }
     ok &= icon(windowIconSize, dye).save(argv[3]);
+    if (argc == 5) ok &= writeWebIcons(argv[4], dye);
     if (!ok) std::fprintf(stderr, "could not write the icons into %s\n", theme.c_str());
     return ok ? 0 : 1;
 }

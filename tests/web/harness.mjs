@@ -11,8 +11,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const siteDir = process.env.VORTELLE_SITE || path.join(root, 'build-web', 'site');
 
-export async function startServer() {
-  const server = spawn(path.join(root, 'scripts', 'web-serve'), ['--dir', siteDir, '--port', '0', '--quiet'],
+export async function startServer(dir = siteDir) {
+  const server = spawn(path.join(root, 'scripts', 'web-serve'), ['--dir', dir, '--port', '0', '--quiet'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';

@@ -98,6 +98,15 @@
     });
   };
 
+  // Once the app runs, a service worker keeps its files for offline starts. Only then: the first
+  // load never waits for it, and the worker's own fetches find the files just loaded.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+      console.log('Offline use is not available: ' + error.message);
+    });
+  }
+
   var missing = missingFeature();
   if (missing) {
     showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
@@ -115,7 +124,10 @@
     vortelleStepping: query.has('step'),
     print: function(text) { console.log(text); },
     printErr: function(text) { console.log(text); },  // the app's plain line log, not errors
-    vortelleStarted: function() { window.vortelleStarted = true; },
+    vortelleStarted: function() {
+      window.vortelleStarted = true;
+      keepForOffline();
+    },
     vortelleFinished: function() { window.vortelleFinished = true; },
     vortelleIdle: function() {},
     // Runs `count` frames (in ?step mode) and resolves once they are drawn.
@@ -144,7 +156,10 @@
   window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');
-  if (document.fullscreenEnabled) {
+  // Started from the home screen, the app already has the whole screen. (Only at the start: the
+  // same query matches once the button itself made the page fullscreen.)
+  var installedFullscreen = window.matchMedia && matchMedia('(display-mode: fullscreen)').matches;
+  if (document.fullscreenEnabled && !installedFullscreen) {
     fullscreen.style.display = 'flex';
     fullscreen.addEventListener('click', function() {
       if (document.fullscreenElement) document.exitFullscreen();
