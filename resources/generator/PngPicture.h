@@ -1,7 +1,8 @@
-// A picture the build-time generators paint pixel by pixel and save as PNG (stb_image_write):
+// A picture the build-time generators paint pixel by pixel and save as PNG (libpng, which
+// compresses gradients far better than a simple encoder: these files are what a browser downloads):
 // 3 channels for the opaque pictures, 4 for the icons, which are shapes on a transparent ground.
 #pragma once
-#include <stb_image_write.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,14 @@ public:
     bool save(const std::filesystem::path& path) const {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        return stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels) != 0;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(width);
+        image.height = static_cast<png_uint_32>(height);
+        image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        const bool written = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr) != 0;
+        png_image_free(&image);
+        return written;
     }
 
     const int width, height, channels;
