@@ -25,7 +25,8 @@ void UIStateMachineFluid::shareLook() {
 }
 
 Routine UIStateMachineFluid::tellWhenHanded(std::shared_ptr<const SharedLink::Handing> handing) {
-    co_await WaitUntil{[handing] { return handing->finished(); }};
+    WaitUntil handed{[handing] { return handing->finished(); }};
+    co_await handed;
     switch (handing->outcome()) {
         case SharedLink::Outcome::shared: MediaMessage::show("Link shared"); break;
         case SharedLink::Outcome::copied: MediaMessage::show("Link copied"); break;

@@ -200,7 +200,8 @@ void UIStateMachineFluid::openFacebook() { openLink(socialLink); }
 void UIStateMachineFluid::openLink(const std::string& url) { startRoutine(tellIfNotOpened(LinkOpener::open(url), url)); }
 
 Routine UIStateMachineFluid::tellIfNotOpened(std::shared_ptr<const LinkOpener::Opening> opening, std::string url) {
-    co_await WaitUntil{[opening] { return opening->finished(); }};
+    WaitUntil opened{[opening] { return opening->finished(); }};
+    co_await opened;
     if (!opening->opened()) MediaMessage::show("Nothing here could open " + url);
 }
 

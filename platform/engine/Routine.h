@@ -3,7 +3,7 @@
 //   co_await EndOfFrame{};     // after this frame has been rendered, before it is shown
 //   co_await NextFrame{};      // after the next frame's update
 //   co_await Seconds{0.5f};    // once 0.5 s of engine time have passed (checked after update)
-//   co_await WaitUntil{pred};  // after update of the first frame where pred() is true (async results)
+//   WaitUntil w{pred}; co_await w;  // after update of the first frame where pred() is true (async results)
 // The routine runs at once up to its first co_await. It ends with its owner's destruction.
 #pragma once
 #include <coroutine>
@@ -71,14 +71,21 @@ struct Seconds {
 };
 
 struct WaitUntil {
-    // A constructor, not an aggregate: GCC 12 destroys an aggregate awaiter of a co_await whose
-    // wait is already over without having built it.
     explicit WaitUntil(std::function<bool()> until) : condition(std::move(until)) {}
     std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) {
-        h.promise().wait = RoutineWait::Until;
-        h.promise().condition = std::move(condition);
-    }
-    void await_resume() const noexcept {}
+
+    struct Awaiter {
+        WaitUntil& wait;
+        bool await_ready() const { return wait.condition(); }
+        void await_suspend(Routine::Handle h) {
+            h.promise().wait = RoutineWait::Until;
+            h.promise().condition = std::move(wait.condition);
+        }
+        void await_resume() const noexcept {}
+    };
+    // Awaited by name only (`WaitUntil saved{pred}; co_await saved;`): GCC 12 destroys the
+    // temporaries of a co_await expression twice when the routine ends (the predicate's captures
+    // freed twice), so a temporary wait does not compile.
+    Awaiter operator co_await() & { return {*this}; }
+    Awaiter operator co_await() && = delete;
 };

@@ -127,7 +127,8 @@ TEST_F(HostFixture, RoutinesResumeAtTheEndOfTheFrameOnTheNextFrameAndAfterATime)
 }
 
 Routine waitsFor(std::shared_ptr<bool> done, int& resumed) {
-    co_await WaitUntil{[done] { return *done; }};
+    WaitUntil arrived{[done] { return *done; }};
+    co_await arrived;
     ++resumed;
 }
 
