@@ -31,7 +31,7 @@ mergeInto(LibraryManager.library, {
     start: function(id, name, frameRate, videoBits, audioBits) {
       if (typeof MediaRecorder === 'undefined') throw 'this browser cannot record video (no MediaRecorder)';
       var canvas = Module['canvas'];
-      if (!canvas || !canvas.captureStream) throw 'this browser cannot film the canvas';
+      if (!canvas) throw 'the page has no canvas to film';
       var type = this.chooseType();
       if (!type) throw 'this browser can write neither MP4 nor WebM';
       var sound = this.soundOutput();
@@ -40,7 +40,7 @@ mergeInto(LibraryManager.library, {
       copy.width = canvas.width;
       copy.height = canvas.height;
       var context = copy.getContext('2d', { alpha: false });
-      if (!context || !copy.captureStream) throw 'this browser cannot film a copy of the canvas';
+      if (!context || !copy.captureStream) throw 'this browser cannot film the canvas';
       var stream = copy.captureStream(frameRate);
       sound.node.connect(sound.destination);
       sound.destination.stream.getAudioTracks().forEach(function(track) { stream.addTrack(track); });

@@ -53,12 +53,14 @@ function peakDecibels(file) {
   return found[1] === '-inf' ? -Infinity : Number(found[1]);
 }
 
-// The video's last picture, decoded by ffmpeg: { width, height, data } in RGB. The whole second
-// before the end is decoded: the sound may run on a little after the last picture.
-function lastFrame(file, width, height) {
-  const size = width * height * 3;
-  const data = execFileSync('ffmpeg', ['-v', 'error', '-sseof', '-1', '-i', file, '-an', '-f', 'rawvideo',
-                                       '-pix_fmt', 'rgb24', '-'], { maxBuffer: 64 * size });
+// The last picture of the video stream `video` (ffprobe's), decoded by ffmpeg: { width, height, data }
+// in RGB. Its last half second is decoded (all of it where the length is unknown): the sound may run
+// on after the last picture, so the file's own end is no guide.
+function lastFrame(file, video) {
+  const { width, height } = video, size = width * height * 3;
+  const from = Math.max(0, (Number(video.duration) || 0) - 0.5);
+  const data = execFileSync('ffmpeg', ['-v', 'error', '-ss', String(from), '-i', file, '-an', '-f', 'rawvideo',
+                                       '-pix_fmt', 'rgb24', '-'], { maxBuffer: 1024 * size });
   assert.ok(data.length >= size && data.length % size === 0, `${data.length} bytes of pictures`);
   return { width, height, data: data.subarray(data.length - size), channels: 3 };
 }
@@ -78,7 +80,7 @@ function areaDifference(a, b, [x0, y0, x1, y1]) {
 const interfaceAreas = { 'red dot': [54, 38, 59, 43], 'Shot button': [128, 45, 184, 62], 'Rec button': [128, 82, 184, 95] };
 const calmFluid = [2, 2, 30, 180];
 
-// Counts the page's pixel read-backs: the browser films the canvas, so the app must not read it back.
+// Counts the page's pixel read-backs: the browser films a copy of the canvas, so the app must not read it back.
 function countReadBacks() {
   const proto = WebGL2RenderingContext.prototype, readPixels = proto.readPixels;
   window.readBacks = 0;
@@ -118,7 +120,7 @@ test('two seconds of stirring give a file of the fluid without the interface, wi
   // The canvas's size: the screen's proportions, unstretched.
   assert.equal(`${video.width} x ${video.height}`, `${onPage.width} x ${onPage.height}`);
   // The video shows the fluid as the page does, but not the interface drawn over it.
-  const picture = lastFrame(file, video.width, video.height);
+  const picture = lastFrame(file, video);
   assert.ok(areaDifference(picture, onPage, calmFluid) < 15, 'the video does not show the page\'s fluid');
   for (const [name, area] of Object.entries(interfaceAreas))
     assert.ok(areaDifference(picture, onPage, area) > 15, `the video shows the ${name}`);
