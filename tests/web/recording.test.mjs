@@ -166,3 +166,27 @@ test('a browser without MediaRecorder, and a recorder that fails, reset the butt
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 2, log.join('\n'));
   await page.close();
 });
+
+// Counts the copies of the app's canvas into another canvas: the recording's pictures.
+function countCopies() {
+  const proto = CanvasRenderingContext2D.prototype, drawImage = proto.drawImage;
+  window.copies = 0;
+  proto.drawImage = function(source, ...rest) {
+    if (source === window.Module.canvas) ++window.copies;
+    return drawImage.call(this, source, ...rest);
+  };
+}
+
+test('at 62.5 frames a second the view is copied 30 times a second of the app\'s time', async () => {
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(countCopies);
+  const { log } = await openApp(session.browser, session.server.url, { page, ...screen, query: { 'fixed-dt': '0.016' } });
+  await startFluid(page, 10);
+  await tap(page, ...recButton);
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  const before = await page.evaluate(() => window.copies);
+  await runFrames(page, 50);  // 0.8 s: 24 frames of the video
+  const copies = await page.evaluate(() => window.copies) - before;
+  assert.ok(copies >= 23 && copies <= 25, `${copies} copies in 50 frames`);
+  await page.close();  // the recording goes with the page
+});
