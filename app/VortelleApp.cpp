@@ -15,6 +15,7 @@
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
+#include "platform/media/VideoRecorder.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
@@ -194,6 +195,7 @@ void VortelleApp::toggleMenu() {
 
 void VortelleApp::render() {
     SceneBuilder::render(*host, window->width(), window->height());
+    VideoRecorder::viewDrawn(host->time().time);  // a browser's video takes the view without the interface
     if (ui) ui->draw();
 }
 

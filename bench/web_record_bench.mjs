@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // What a recording costs the web page: its frame rate in Chromium (SwiftShader) at a 540 x 1170
-// page with the default settings, with and without the browser's MediaRecorder filming the canvas
-// and recording the sound, side by side in one run. Rounds alternate between the two, so a drift of
+// page with the default settings, with and without the browser's MediaRecorder filming the view (the
+// canvas copied each video frame, before the interface is drawn) and recording the sound, side by
+// side in one run. Rounds alternate between the two, so a drift of
 // the machine falls on both alike; the figures are the medians of the rounds, since a shared machine's
 // other work shows as single slow rounds. Run after scripts/web-build; prints a line per round, then:
 //   page 540x1170, default settings: <a> fps not recording, <b> fps recording (<type>)

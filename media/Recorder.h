@@ -4,8 +4,9 @@
 // and the RecordingIndicator shows a red dot and the elapsed time. A recording is written into
 // `<data-dir>/Recordings/`; a video the gallery refuses stays there and the user is told where.
 // At start, recordings a crash cut short are recovered into the gallery (RecordingRecovery).
-// In a browser the page films the canvas (interface included) and records the sound itself, then
-// shares or downloads the file (VideoRecorder::recordsScreenItself()): nothing is rendered or fed here.
+// In a browser the page films the canvas's view (taken before the interface is drawn) and records the
+// sound itself, then shares or downloads the file (VideoRecorder::recordsScreenItself()): nothing is
+// rendered or fed here.
 // Lives on its own scene object; the record button, the menu and the F10 key call
 // StartRecording(). Owns the objects of the running recording (clock, video recorder, feeds, the
 // capture framebuffer); each recording makes new ones.

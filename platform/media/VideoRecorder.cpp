@@ -44,6 +44,8 @@ VideoRecorder::~VideoRecorder() {
 
 bool VideoRecorder::recordsScreenItself() { return false; }
 
+void VideoRecorder::viewDrawn(double) {}  // the camera feed renders the view itself
+
 std::filesystem::path VideoRecorder::temporaryPath() {
     static std::atomic<int> counter{0};
     std::error_code ec;

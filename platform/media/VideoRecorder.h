@@ -4,7 +4,8 @@
 // the Mp4Writer and the converters and does all encoding and writing.
 // In a browser (VideoRecorderWeb.cpp) the page's MediaRecorder films the canvas and the app's sound
 // itself and hands the finished file to the user: recordsScreenItself() is true there, nothing is
-// fed, and finish() answers once the file is shared or downloaded.
+// fed, the frame calls viewDrawn() while the canvas holds the view without the interface, and
+// finish() answers once the file is shared or downloaded.
 //
 // Thread rules: construction, addFrame(), spareBuffer(), attachAudio(), finish() and destruction on
 // one thread (the main thread); pushAudio() only from the audio callback thread, lock-free and
@@ -51,6 +52,11 @@ public:
     // True where the platform films the window and records the app's sound by itself (a browser):
     // the caller then renders no view and makes no camera or audio feed.
     static bool recordsScreenItself();
+    // The frame calls this once the window holds the view and before the interface is drawn over
+    // it: where the platform films the screen itself, each running recorder takes that picture when
+    // its video has a new frame due at engine time `engineSeconds` (so at most its frame rate, by
+    // the app's clock). Does nothing where the recorder is fed (the desktop).
+    static void viewDrawn(double engineSeconds);
 
     // A fresh path in the temporary folder for a recording ("Vortelle <pid>-<n>.mp4").
     static std::filesystem::path temporaryPath();

@@ -1,8 +1,9 @@
-// The browser's recorder: the page's MediaRecorder films the canvas (its captureStream at the
-// format's frame rate) and records the app's own sound (SDL's Web Audio output, tapped beside the
+// The browser's recorder: the page's MediaRecorder films a copy of the canvas that the frame makes
+// while the canvas holds the view without the interface (viewDrawn(), at most the format's frame
+// rate by the app's clock) and records the app's own sound (SDL's Web Audio output, tapped beside the
 // speakers; never the microphone) at the format's bit rates, as MP4 where the browser can write it
-// and WebM otherwise. The video has the canvas's size, so the screen's own proportions and no
-// stretching, whatever the format's width and height say. finish() stops it; the page hands the
+// and WebM otherwise. The video has the canvas's size at the start, so the screen's own proportions
+// and no stretching, whatever the format's width and height say. finish() stops it; the page hands the
 // file to the user (share sheet or download) and then answers the future, on the page's thread.
 // No picture or sound passes through here (recordsScreenItself()): addFrame() and pushAudio() take
 // nothing. The page's half is platform/web/library_recording.js.
@@ -22,6 +23,8 @@ extern "C" {
 bool vortelle_recording_start(int id, const char* name, int frameRate, double videoBits, double audioBits,
                               char* error, int errorSize);
 void vortelle_recording_stop(int id);
+// Copies the canvas, as it is now, into the recording's video.
+void vortelle_recording_film(int id);
 }
 
 // The FFmpeg pieces are never made here; the recorder's members still need their destructors.
@@ -46,6 +49,17 @@ public:
     static VideoRecorder* find(int id) {
         auto found = live().find(id);
         return found == live().end() ? nullptr : found->second;
+    }
+
+    // Each running recording takes the canvas's picture when its video has a new frame due.
+    static void filmDue(double engineSeconds) {
+        for (const auto& [id, recorder] : live()) {
+            if (recorder->finishing || recorder->hasFailed) continue;
+            const auto slot = recorder->recording.frameSlot(engineSeconds);
+            if (slot <= recorder->lastQueuedSlot) continue;
+            recorder->lastQueuedSlot = slot;
+            vortelle_recording_film(id);
+        }
     }
 
     static void failed(VideoRecorder& recorder, const std::string& why) {
@@ -115,6 +129,8 @@ VideoRecorder::~VideoRecorder() {
 }
 
 bool VideoRecorder::recordsScreenItself() { return true; }
+
+void VideoRecorder::viewDrawn(double engineSeconds) { VideoRecorderPage::filmDue(engineSeconds); }
 
 std::filesystem::path VideoRecorder::temporaryPath() { return "/tmp/Vortelle.mp4"; }
 

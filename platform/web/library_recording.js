@@ -1,6 +1,8 @@
 // The page's half of the browser recorder (platform/media/VideoRecorderWeb.cpp): MediaRecorder on the
-// canvas's picture and on the app's own sound, and the finished file handed to the user through
-// window.vortelleDeliverFile. Sessions are kept by the id the app gives; one whose recorder the app
+// app's picture and its own sound, and the finished file handed to the user through
+// window.vortelleDeliverFile. The picture is an off-page canvas that the app's frame fills from the
+// canvas while that holds the view without the interface (film()): the page's canvas itself would
+// show the buttons and the red dot. Sessions are kept by the id the app gives; one whose recorder the app
 // dropped still finishes and hands its file over. Everything runs on the page's one thread.
 mergeInto(LibraryManager.library, {
   $vortelleRecordings: {
@@ -29,12 +31,17 @@ mergeInto(LibraryManager.library, {
     start: function(id, name, frameRate, videoBits, audioBits) {
       if (typeof MediaRecorder === 'undefined') throw 'this browser cannot record video (no MediaRecorder)';
       var canvas = Module['canvas'];
-      if (!canvas || !canvas.captureStream) throw 'this browser cannot film the canvas';
+      if (!canvas) throw 'the page has no canvas to film';
       var type = this.chooseType();
       if (!type) throw 'this browser can write neither MP4 nor WebM';
       var sound = this.soundOutput();
       if (!sound) throw 'the app has no sound output to record';
-      var stream = canvas.captureStream(frameRate);
+      var copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      var context = copy.getContext('2d', { alpha: false });
+      if (!context || !copy.captureStream) throw 'this browser cannot film the canvas';
+      var stream = copy.captureStream(frameRate);
       sound.node.connect(sound.destination);
       sound.destination.stream.getAudioTracks().forEach(function(track) { stream.addTrack(track); });
       var recorder;
@@ -45,7 +52,7 @@ mergeInto(LibraryManager.library, {
         throw 'the browser refused to record: ' + (error && error.message || error);
       }
       var session = { name: name, type: type, stream: stream, sound: sound, recorder: recorder, chunks: [],
-                      error: null, started: performance.now() };
+                      copy: copy, context: context, error: null, started: performance.now() };
       session.stopped = new Promise(function(resolve) { recorder.onstop = resolve; });
       recorder.ondataavailable = function(event) { if (event.data && event.data.size) session.chunks.push(event.data); };
       recorder.onerror = function(event) {
@@ -55,6 +62,19 @@ mergeInto(LibraryManager.library, {
       recorder.start(1000);  // pieces each second, so the file is not one buffer assembled at the end
       this.sessions[id] = session;
       console.log('Recording the canvas at ' + canvas.width + ' x ' + canvas.height + ' as ' + type);
+    },
+
+    // The canvas as it is now, within the app's frame: a WebGL canvas's drawing buffer is read before
+    // the browser presents (and clears) it. A canvas that changed its shape since the start is
+    // cropped, centred, to the video's proportions.
+    film: function(id) {
+      var session = this.sessions[id], source = Module['canvas'];
+      if (!session || !source.width || !source.height) return;
+      var copy = session.copy;
+      var scale = Math.max(copy.width / source.width, copy.height / source.height);
+      var width = copy.width / scale, height = copy.height / scale;
+      session.context.drawImage(source, (source.width - width) / 2, (source.height - height) / 2, width, height,
+                                0, 0, copy.width, copy.height);
     },
 
     release: function(session) {
@@ -101,6 +121,9 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
+
+  vortelle_recording_film__deps: ['$vortelleRecordings'],
+  vortelle_recording_film: function(id) { vortelleRecordings.film(id); },
 
   vortelle_recording_stop__deps: ['$vortelleRecordings'],
   vortelle_recording_stop: function(id) { vortelleRecordings.stop(id); },

@@ -1,5 +1,5 @@
-// Recording in the browser: the Rec button films the canvas and records the app's own sound through
-// the page's MediaRecorder, and the page hands the file over (a download here: headless Chromium on
+// Recording in the browser: the Rec button films the app's view (without the interface) and records
+// the app's own sound through the page's MediaRecorder, and the page hands the file over (a download here: headless Chromium on
 // Linux has no share sheet). The file is checked with Debian's ffprobe and ffmpeg. A browser that
 // cannot record resets the button and says why.
 import { test } from 'node:test';
@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { drag, openApp, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+import { drag, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
 
 const session = sharedBrowser();
 const frameSeconds = 1 / 30;
@@ -53,14 +53,41 @@ function peakDecibels(file) {
   return found[1] === '-inf' ? -Infinity : Number(found[1]);
 }
 
-// Counts the page's pixel read-backs: the browser films the canvas, so the app must not read it back.
+// The last picture of the video stream `video` (ffprobe's), decoded by ffmpeg: { width, height, data }
+// in RGB. Its last half second is decoded (all of it where the length is unknown): the sound may run
+// on after the last picture, so the file's own end is no guide.
+function lastFrame(file, video) {
+  const { width, height } = video, size = width * height * 3;
+  const from = Math.max(0, (Number(video.duration) || 0) - 0.5);
+  const data = execFileSync('ffmpeg', ['-v', 'error', '-ss', String(from), '-i', file, '-an', '-f', 'rawvideo',
+                                       '-pix_fmt', 'rgb24', '-'], { maxBuffer: 1024 * size });
+  assert.ok(data.length >= size && data.length % size === 0, `${data.length} bytes of pictures`);
+  return { width, height, data: data.subarray(data.length - size), channels: 3 };
+}
+
+// Mean difference (0..255 a channel) of two pictures over a rectangle [x0, x1) x [y0, y1).
+function areaDifference(a, b, [x0, y0, x1, y1]) {
+  let sum = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x)
+      for (let c = 0; c < 3; ++c)
+        sum += Math.abs(a.data[(y * a.width + x) * a.channels + c] - b.data[(y * b.width + x) * b.channels + c]);
+  return sum / ((x1 - x0) * (y1 - y0) * 3);
+}
+
+// Where the page draws its interface over the fluid while recording (the red dot, the Shot and Rec
+// buttons), and a calm stretch of fluid beside it; canvas pixels.
+const interfaceAreas = { 'red dot': [54, 38, 59, 43], 'Shot button': [128, 45, 184, 62], 'Rec button': [128, 82, 184, 95] };
+const calmFluid = [2, 2, 30, 180];
+
+// Counts the page's pixel read-backs: the browser films a copy of the canvas, so the app must not read it back.
 function countReadBacks() {
   const proto = WebGL2RenderingContext.prototype, readPixels = proto.readPixels;
   window.readBacks = 0;
   proto.readPixels = function(...args) { ++window.readBacks; return readPixels.apply(this, args); };
 }
 
-test('two seconds of stirring give a file of the canvas with its sound; a press while it is finishing does nothing', async () => {
+test('two seconds of stirring give a file of the fluid without the interface, with its sound; a press while it is finishing does nothing', async () => {
   const downloads = await catchDownloads(session.browser);
   const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(countReadBacks);
@@ -74,6 +101,9 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
     await drag(page, [[[30, 200 + round % 4 * 30], [150, 330]]], 4);
     frames += 5;
   }
+  const onPage = { ...(await readCanvas(page)), channels: 4 };
+  const dot = onPage.data.subarray((40 * onPage.width + 56) * 4);
+  assert.ok(dot[0] > 180 && dot[1] < 100, `the red dot is not where the test expects it: ${dot.subarray(0, 3)}`);
   // Two presses in one frame: the first stops, the second comes while the stop is finishing.
   await page.keyboard.press('F10');
   await page.keyboard.press('F10');
@@ -87,9 +117,13 @@ test('two seconds of stirring give a file of the canvas with its sound; a press 
   const video = streams.find((s) => s.codec_type === 'video'), audio = streams.find((s) => s.codec_type === 'audio');
   assert.ok(video && audio, JSON.stringify(streams.map((s) => s.codec_type)));
   assert.ok(Number(video.nb_read_packets) >= 10, `${video.nb_read_packets} pictures`);
-  // The canvas itself is filmed: the screen's proportions, unstretched.
-  assert.ok(Math.abs(video.width / video.height - screen.width / screen.height) < 0.02,
-            `${video.width} x ${video.height} for a screen of ${screen.width} x ${screen.height}`);
+  // The canvas's size: the screen's proportions, unstretched.
+  assert.equal(`${video.width} x ${video.height}`, `${onPage.width} x ${onPage.height}`);
+  // The video shows the fluid as the page does, but not the interface drawn over it.
+  const picture = lastFrame(file, video);
+  assert.ok(areaDifference(picture, onPage, calmFluid) < 15, 'the video does not show the page\'s fluid');
+  for (const [name, area] of Object.entries(interfaceAreas))
+    assert.ok(areaDifference(picture, onPage, area) > 15, `the video shows the ${name}`);
   const peak = peakDecibels(file);
   assert.ok(peak > -50, `peak ${peak} dB`);
 
@@ -131,4 +165,28 @@ test('a browser without MediaRecorder, and a recorder that fails, reset the butt
   await tap(page, ...recButton);  // ready again
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 2, log.join('\n'));
   await page.close();
+});
+
+// Counts the copies of the app's canvas into another canvas: the recording's pictures.
+function countCopies() {
+  const proto = CanvasRenderingContext2D.prototype, drawImage = proto.drawImage;
+  window.copies = 0;
+  proto.drawImage = function(source, ...rest) {
+    if (source === window.Module.canvas) ++window.copies;
+    return drawImage.call(this, source, ...rest);
+  };
+}
+
+test('at 62.5 frames a second the view is copied 30 times a second of the app\'s time', async () => {
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(countCopies);
+  const { log } = await openApp(session.browser, session.server.url, { page, ...screen, query: { 'fixed-dt': '0.016' } });
+  await startFluid(page, 10);
+  await tap(page, ...recButton);
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  const before = await page.evaluate(() => window.copies);
+  await runFrames(page, 50);  // 0.8 s: 24 frames of the video
+  const copies = await page.evaluate(() => window.copies) - before;
+  assert.ok(copies >= 23 && copies <= 25, `${copies} copies in 50 frames`);
+  await page.close();  // the recording goes with the page
 });
