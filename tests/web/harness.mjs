@@ -1,7 +1,10 @@
 // Shared pieces of the browser tests and benchmarks: the site served on a free local port, Debian's
 // Chromium on SwiftShader (WebGL 2 in software), a page of the app at a small size that runs frames
 // only when asked, and the canvas read back as pixels.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -72,6 +75,45 @@ export async function openApp(browser, url, { width = 180, height = 390, query =
 
 export async function runFrames(page, count) {
   await page.evaluate((n) => Module.vortelleRunFrames(n), count);
+}
+
+// Runs frames until the page's log has a line that matches `wanted` (a RegExp, or a text the line
+// starts with), at most `limit` frames; the line. Fails the test, showing the log, when none came.
+export async function framesUntilLogged(page, log, wanted, limit = 60) {
+  const matches = (line) => (wanted instanceof RegExp ? wanted.test(line) : line.startsWith(wanted));
+  for (let i = 0; i < limit && !log.some(matches); ++i) await runFrames(page, 1);
+  const line = log.find(matches);
+  assert.ok(line, `no log line matched ${wanted}:\n${log.join('\n')}`);
+  return line;
+}
+
+// The browser's downloads, kept in a fresh folder: next() resolves with the next finished one as
+// { name, file, bytes } (`file` is its path, named by the browser's id for it); count() tells how
+// many have finished.
+export async function catchDownloads(browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+  const names = new Map(), finished = [];
+  let taken = 0, wake = () => {};
+  cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state !== 'completed') return;
+    const file = path.join(folder, event.guid);
+    finished.push({ name: names.get(event.guid), file, bytes: fs.readFileSync(file) });
+    wake();
+  });
+  return {
+    count: () => finished.length,
+    async next() {
+      while (finished.length <= taken) await new Promise((resolve) => { wake = resolve; });
+      return finished[taken++];
+    },
+    async close() {
+      await cdp.detach();
+      fs.rmSync(folder, { recursive: true, force: true });
+    },
+  };
 }
 
 // Runs frames until the main scene draws (the loading scene's ten bursts included), then `more`.

@@ -4,16 +4,11 @@
 // The fragment is taken off the address bar in both cases, so a reload offers nothing again.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openApp, runFrames, sharedBrowser, startFluid, storedSettings, withScript } from './harness.mjs';
+import { framesUntilLogged, openApp, runFrames, sharedBrowser, startFluid, storedSettings, withScript } from './harness.mjs';
 
 const session = sharedBrowser();
 const refusal = 'This link holds no look Vortelle can read';
 
-// Frames until the page has logged `line` (the app answers a share a frame after the page does).
-async function framesUntilLogged(page, log, line, limit = 60) {
-  for (let i = 0; i < limit && !log.includes(line); ++i) await runFrames(page, 1);
-  assert.ok(log.includes(line), `no "${line}" in\n${log.join('\n')}`);
-}
 
 function presetNamed(settings, name) {
   return settings.Presets['Choose ...'].all.find((preset) => preset.name === name);

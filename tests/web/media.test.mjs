@@ -7,46 +7,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { decodePicture, difference, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+import { catchDownloads, decodePicture, difference, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
 
 const session = sharedBrowser();
 
-// Runs frames until a log line matches `pattern` (at most `limit` frames); the line.
-async function frameUntilLogged(page, log, pattern, limit = 60) {
-  for (let i = 0; i < limit; ++i) {
-    const line = log.find((text) => pattern.test(text));
-    if (line) return line;
-    await runFrames(page, 1);
-  }
-  assert.fail(`no log line matched ${pattern}:\n${log.join('\n')}`);
-}
 
-// The browser's downloads, saved into a fresh folder: next() resolves with the next finished
-// one's { name, bytes }.
-async function catchDownloads(browser) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-downloads-'));
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
-  const names = new Map();
-  const finished = [];
-  let wake = () => {};
-  cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
-  cdp.on('Browser.downloadProgress', (event) => {
-    if (event.state !== 'completed') return;
-    finished.push({ name: names.get(event.guid), bytes: fs.readFileSync(path.join(folder, event.guid)) });
-    wake();
-  });
-  return {
-    async next() {
-      while (!finished.length) await new Promise((resolve) => { wake = resolve; });
-      return finished.shift();
-    },
-    async close() {
-      await cdp.detach();
-      fs.rmSync(folder, { recursive: true, force: true });
-    },
-  };
-}
 
 // Share of the pixels in a rectangle that are plainly red (the dye here is never red).
 function redShare(picture, x0, y0, x1, y1) {
@@ -124,7 +89,7 @@ test('the Shot button and F12 hand over a PNG of the canvas without the buttons'
     assert.ok(off < 4, `the shot matches the canvas around ${x}, ${y}: ${off}`);
   }
   assert.ok(difference(picture, canvas, 160, 40, 14) > 10, 'the Shot button is not in the shot');
-  await frameUntilLogged(page, log, /^Saved to Vortelle .*\.png$/);
+  await framesUntilLogged(page, log, /^Saved to Vortelle .*\.png$/);
   assert.ok(log.includes(`Media save result: True ${shot.name}`), log.join('\n'));
 
   await page.keyboard.press('F12');
@@ -147,7 +112,7 @@ test('a chosen picture becomes the background, with its proportions, and is stil
   const before = await readCanvas(page);
   assert.ok(redShare(before, 10, 100, 50, 380) < 0.02, 'no red before the pick');
   await pickWithF9(page, file);
-  await frameUntilLogged(page, log, /^Background picture set$/);
+  await framesUntilLogged(page, log, /^Background picture set$/);
   await runFrames(page, 2);
   const after = await readCanvas(page);
   // Red fills the width (covered, not stretched: stretched, x 10..50 would be blue).
@@ -178,7 +143,7 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   await stripedPicture(page, picture);
   await startFluid(page, 10);
   await pickWithF9(page, picture);
-  await frameUntilLogged(page, log, /^Background picture set$/);
+  await framesUntilLogged(page, log, /^Background picture set$/);
   const kept = () => page.evaluate(() => ({
     photo: Array.from(Module.FS.readFile(`${Module.vortelleDataFolder}/Photo.png`)).join(','),
     prefs: JSON.parse(localStorage.getItem('vortelle:prefs.json')),
@@ -188,7 +153,7 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   for (const [file, reason] of [[text, /^Couldn't load the picture notes\.png: not a readable picture$/],
                                 [huge, /^Couldn't load the picture huge\.jpg: .*huge\.jpg is too large to be a picture$/]]) {
     await pickWithF9(page, file);
-    await frameUntilLogged(page, log, reason);
+    await framesUntilLogged(page, log, reason);
     await runFrames(page, 2);
     const now = await kept();
     assert.equal(now.photo, stored.photo, 'Photo.png is unchanged');

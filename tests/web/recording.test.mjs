@@ -5,39 +5,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { drag, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+import { catchDownloads, drag, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
 
 const session = sharedBrowser();
 const frameSeconds = 1 / 30;
-// The page is 200 CSS pixels wide: narrower ones get a canvas of a minimum width, squeezed to fit.
+// A small page, so the browser films and encodes few pixels.
 const screen = { width: 200, height: 390 };
 const recButton = [160, 104];  // CSS pixels
 
-// Downloads of the browser go into a fresh folder; `next()` resolves with the next finished file.
-async function catchDownloads(browser) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-recording-'));
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const names = new Map(), finished = [];
-  let waiting = null;
-  cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
-  cdp.on('Browser.downloadProgress', (event) => {
-    if (event.state !== 'completed') return;
-    finished.push(path.join(folder, names.get(event.guid)));
-    if (waiting) waiting();
-  });
-  return {
-    finished,
-    next: async (count) => {
-      while (finished.length < count) await new Promise((resolve) => { waiting = resolve; });
-      return finished[count - 1];
-    },
-    close: async () => { await cdp.detach(); fs.rmSync(folder, { recursive: true, force: true }); },
-  };
-}
 
 function probe(file) {
   const text = execFileSync('ffprobe', ['-v', 'error', '-count_packets', '-show_streams', '-of', 'json', file]);
@@ -109,10 +84,10 @@ test('two seconds of stirring give a file of the fluid without the interface, wi
   await page.keyboard.press('F10');
   await runFrames(page, 1);
   assert.equal(await page.evaluate(() => window.readBacks), readBacksBefore, 'pixels read back while recording');
-  const file = await downloads.next(1);
+  const { name, file } = await downloads.next();
   await runFrames(page, 3);  // the app hears that the page is done
 
-  assert.match(path.basename(file), /^Vortelle \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.(mp4|webm)$/);
+  assert.match(name, /^Vortelle \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.(mp4|webm)$/);
   const streams = probe(file);
   const video = streams.find((s) => s.codec_type === 'video'), audio = streams.find((s) => s.codec_type === 'audio');
   assert.ok(video && audio, JSON.stringify(streams.map((s) => s.codec_type)));
@@ -128,18 +103,13 @@ test('two seconds of stirring give a file of the fluid without the interface, wi
   assert.ok(peak > -50, `peak ${peak} dB`);
 
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
-  assert.ok(log.includes(`Saved ${path.basename(file)} to downloads`), log.join('\n'));
-  assert.equal(downloads.finished.length, 1);
+  assert.ok(log.includes(`Saved ${name} to downloads`), log.join('\n'));
+  assert.equal(downloads.count(), 1);
   assert.deepEqual(errors, []);
   await page.close();
   await downloads.close();
 });
 
-// Runs frames until the log has a line starting with `text` (at most `limit` frames).
-async function framesUntilLogged(page, log, text, limit = 60) {
-  for (let i = 0; i < limit && !log.some((line) => line.startsWith(text)); ++i) await runFrames(page, 1);
-  return log.find((line) => line.startsWith(text));
-}
 
 test('a browser without MediaRecorder, and a recorder that fails, reset the button and say why', async () => {
   const { page, log } = await openApp(session.browser, session.server.url, screen);
