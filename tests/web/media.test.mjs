@@ -72,7 +72,7 @@ async function storedPhoto(page) {
 
 test('the Shot button and F12 hand over a PNG of the canvas without the buttons', async () => {
   const downloads = await catchDownloads(session.browser);
-  // 200 wide: a narrower page stretches the window's least width of 200 pixels over it.
+  // 200 wide, so the buttons and the fluid between them have room.
   const { page, log, errors } = await openApp(session.browser, session.server.url, { width: 200, height: 400 });
   await startFluid(page, 30);
   await tap(page, 160, 40);  // the Shot button, top right
@@ -167,3 +167,33 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   await context.close();
 });
 
+
+test('when the gesture has lapsed before the chooser could open, one more tap on the page\'s prompt opens it', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-pictures-'));
+  const file = path.join(folder, 'stripes.png');
+  const { page, log, errors, context } = await openFresh();
+  await stripedPicture(page, file);
+  await startFluid(page, 10);
+  // By the time the app asks, the browser no longer counts the key press as the user's gesture.
+  await page.evaluate(() => Object.defineProperty(navigator, 'userActivation', { value: { isActive: false }, configurable: true }));
+  const prompt = () => page.$eval('#choose-file', (element) => getComputedStyle(element).display);
+
+  await page.keyboard.press('F9');
+  await runFrames(page, 1);
+  assert.equal(await prompt(), 'flex', 'the prompt asks for a tap');
+  const chooser = page.waitForFileChooser();
+  await page.click('#choose-file-open');
+  await (await chooser).accept([file]);
+  await framesUntilLogged(page, log, /^Background picture set$/);
+  assert.equal(await prompt(), 'none');
+
+  await page.keyboard.press('F9');
+  await runFrames(page, 1);
+  await page.click('#choose-file-cancel');
+  await runFrames(page, 2);
+  assert.equal(await prompt(), 'none', 'Cancel closes the prompt');
+  assert.deepEqual(await storedPhoto(page), [0xff, 0xd8, 0xff], 'the picture chosen first stays');
+  assert.deepEqual(errors, []);
+  fs.rmSync(folder, { recursive: true, force: true });
+  await context.close();
+});
