@@ -60,6 +60,16 @@ async function openFresh() {
   return { ...opened, context };
 }
 
+// A fresh page with the fluid running, and a striped picture in a folder of its own to choose.
+async function freshPageWithStripes() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-pictures-'));
+  const file = path.join(folder, 'stripes.png');
+  const opened = await openFresh();
+  await stripedPicture(opened.page, file);
+  await startFluid(opened.page, 10);
+  return { folder, file, ...opened };
+}
+
 async function storedPhoto(page) {
   return page.evaluate(() => {
     try {
@@ -104,11 +114,7 @@ test('the Shot button and F12 hand over a PNG of the canvas without the buttons'
 });
 
 test('a chosen picture becomes the background, with its proportions, and is still there after a reload', async () => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-pictures-'));
-  const file = path.join(folder, 'stripes.png');
-  const { page, log, errors, context } = await openFresh();
-  await stripedPicture(page, file);
-  await startFluid(page, 10);
+  const { folder, file, page, log, errors, context } = await freshPageWithStripes();
   const before = await readCanvas(page);
   assert.ok(redShare(before, 10, 100, 50, 380) < 0.02, 'no red before the pick');
   await pickWithF9(page, file);
@@ -167,13 +173,8 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   await context.close();
 });
 
-
 test('when the gesture has lapsed before the chooser could open, one more tap on the page\'s prompt opens it', async () => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortelle-pictures-'));
-  const file = path.join(folder, 'stripes.png');
-  const { page, log, errors, context } = await openFresh();
-  await stripedPicture(page, file);
-  await startFluid(page, 10);
+  const { folder, file, page, log, errors, context } = await freshPageWithStripes();
   // By the time the app asks, the browser no longer counts the key press as the user's gesture.
   await page.evaluate(() => Object.defineProperty(navigator, 'userActivation', { value: { isActive: false }, configurable: true }));
   const prompt = () => page.$eval('#choose-file', (element) => getComputedStyle(element).display);
