@@ -1,6 +1,5 @@
 #include "media/Recorder.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 
