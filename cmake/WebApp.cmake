@@ -2,16 +2,6 @@
 # *Web.cpp backends, linked into vortelle.js/.wasm/.data beside the page, in build-web/site/:
 # static files any web server can host.
 
-# The desktop's FFmpeg recorder has no place here: VideoRecorderWeb.cpp records through the browser's
-# MediaRecorder, and RecordingRecoveryWeb.cpp has nothing to recover. Nor have libjpeg-turbo and
-# libpng: JpegDecoderWeb.cpp and PngDecoderWeb.cpp decode through stb instead.
-set(desktop_only Mp4Writer AudioFrameConverter VideoFrameConverter VideoRecorder RecordingRecovery JpegDecoder PngDecoder)
-get_target_property(media_srcs platform_media SOURCES)
-foreach(piece ${desktop_only})
-  list(FILTER media_srcs EXCLUDE REGEX "/${piece}\\.cpp$")
-endforeach()
-set_property(TARGET platform_media PROPERTY SOURCES ${media_srcs})
-
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 add_executable(vortelle ${app_srcs})
 target_include_directories(vortelle PRIVATE ${CMAKE_SOURCE_DIR})

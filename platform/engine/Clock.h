@@ -16,5 +16,5 @@ public:
     double now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    void sleepFor(double seconds) override;  // SystemClockSdl.cpp, SystemClockWeb.cpp
+    void sleepFor(double seconds) override;  // SystemClockDesktop.cpp, SystemClockWeb.cpp
 };

@@ -49,7 +49,7 @@ public:
     std::function<void()> finished;    // once, after the last frame
     void runFrame();
     // Frames until quit() or pollEvents says stop. The desktop returns then; in a browser the page
-    // drives the frames and run() never returns (HostLoopSdl.cpp, HostLoopWeb.cpp).
+    // drives the frames and run() never returns (HostLoopDesktop.cpp, HostLoopWeb.cpp).
     void run();
     void quit() { quitRequested = true; }
     bool quitting() const { return quitRequested; }

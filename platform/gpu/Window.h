@@ -1,7 +1,7 @@
 // The app's window and its OpenGL ES 3.0 context, made through SDL2: a real window, or SDL's
 // offscreen driver when headless (no display needed, same context through EGL). Owns SDL's video
 // subsystem for the life of the app. Main thread only.
-// Backends: WindowSdl.cpp (desktop); WindowWeb.cpp (the page's canvas with a WebGL2 context, sized
+// Backends: WindowDesktop.cpp (desktop); WindowWeb.cpp (the page's canvas with a WebGL2 context, sized
 // by the page's CSS, at the device pixel ratio, with the page's safe-area insets).
 #pragma once
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The system's own file chooser, where the platform has one the app must use instead of listing a
 // folder itself: in a browser the page's <input type=file> (on a phone: the photo library and the
-// camera). The desktop has none (FileChooserSdl.cpp): its in-app picker lists the gallery folder.
+// camera). The desktop has none (FileChooserDesktop.cpp): its in-app picker lists the gallery folder.
 // Called by the picture picker. Main thread only.
 #pragma once
 #include <cstdint>

@@ -3,7 +3,7 @@
 // taken in list order, so the top of a list fills first. At most maxWaiting finished thumbnails
 // wait to be taken; the work pauses until the main thread takes some, which bounds the memory, and
 // pictures too large to decode at a reduced scale (a huge PNG) are decoded one at a time.
-// The desktop backend runs a few low-priority worker threads (ThumbnailLoaderSdl.cpp); in a
+// The desktop backend runs a few low-priority worker threads (ThumbnailLoaderDesktop.cpp); in a
 // browser, without threads, the main thread makes one per take() (ThumbnailLoaderWeb.cpp).
 //
 // Thread rules: construct, take(), finished() and destroy on one thread (the main thread). The

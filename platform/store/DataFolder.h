@@ -1,6 +1,6 @@
 // The app's persistent data folder (the preference store's folder, which keeps "/Photo.png") as a
 // place whose files outlive the app. On the desktop a written file is on disk already
-// (DataFolderSdl.cpp). In a browser the folder lives in memory, loaded from IndexedDB before the
+// (DataFolderDesktop.cpp). In a browser the folder lives in memory, loaded from IndexedDB before the
 // app starts (pre.js mounts it), and a file written there survives a reload only once the folder
 // has been saved back (DataFolderWeb.cpp). Called by whoever writes a file there. Main thread only.
 #pragma once

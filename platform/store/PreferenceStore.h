@@ -2,7 +2,7 @@
 // or integer, always written whole. The settings document is saved here on every change, many
 // times a second during a slider drag, so setters only update memory and ask the backend to write
 // the latest state soon. flush() returns once everything set so far is stored.
-// Backends: PreferenceStoreSdl.cpp keeps <data-dir>/prefs.json and writes it on a background
+// Backends: PreferenceStoreDesktop.cpp keeps <data-dir>/prefs.json and writes it on a background
 // thread (temporary file, fsync, rename: a crash never leaves a torn file); PreferenceStoreWeb.cpp
 // keeps the same text in the browser's localStorage and writes it once the current frame is done.
 // Thread rule: all calls are made from the main thread; a writer thread lives inside this class.

@@ -1,6 +1,6 @@
 // Opens a web or mail link: on the desktop with its opener (xdg-open), spawned directly without a
 // shell so the link text can never become a command, while a reaper thread waits for it so no
-// zombie stays behind and records whether it reported success (LinkOpenerSdl.cpp); in a browser in
+// zombie stays behind and records whether it reported success (LinkOpenerDesktop.cpp); in a browser in
 // a new tab, with no access back to the app's page, and a mail link in the mail composer
 // (LinkOpenerWeb.cpp).
 // Thread rule: call open() and read the Opening from the main thread; only the reaper writes it.

@@ -1,6 +1,6 @@
 // Hands a link to the user for sharing, and says which address the app's own links are built on.
 // On the desktop the link goes to the clipboard (SDL) and links point at the web build's configured
-// address (VORTELLE_WEB_APP_URL, SharedLinkSdl.cpp); in a browser it goes to the share sheet where
+// address (VORTELLE_WEB_APP_URL, SharedLinkDesktop.cpp); in a browser it goes to the share sheet where
 // the browser has one, else the clipboard, and links point at the page itself (SharedLinkWeb.cpp).
 // Thread rule: main thread only; a Handing is finished on the main thread (the page answers there).
 #pragma once
