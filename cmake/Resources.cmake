@@ -1,5 +1,5 @@
 # Copies the built-in resources next to the binaries: documents, pictures, shaders and the font.
-# Resource names are paths below this folder without their extension ("settingsAndroid", "Textures/0").
+# Resource names are paths below this folder without their extension ("settings", "Textures/0").
 set(font_candidates /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf)
 foreach(f ${font_candidates})
   if(EXISTS ${f})

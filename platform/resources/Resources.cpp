@@ -51,6 +51,13 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
+// Resource names that share one file. The default settings document and the reference document
+// the merge compares against are the same text, so the build ships it once.
+const std::string& fileNameOf(const std::string& name) {
+    static const std::string settings = "settings";
+    return name == "settingsAndroid" ? settings : name;
+}
+
 bool safeName(const std::string& name) {
     // Names come from documents; keep them inside the resource folder.
     return !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
@@ -63,9 +70,10 @@ std::filesystem::path Resources::root() { return explicitRoot().empty() ? defaul
 
 std::optional<std::filesystem::path> Resources::find(const std::string& name, const std::vector<std::string>& extensions) {
     if (!safeName(name)) return std::nullopt;
+    const std::string& file = fileNameOf(name);
     for (const auto& folder : {root(), defaultRoot()}) {
         for (const auto& extension : extensions) {
-            auto path = folder / (name + extension);
+            auto path = folder / (file + extension);
             std::error_code error;
             if (std::filesystem::is_regular_file(path, error)) return path;
         }

@@ -1,6 +1,7 @@
 // Built-in resources by name: the name is a path below the resource folder without its extension
 // ("settingsAndroid", "Test", "Textures/0"). Text documents and images are read from files: copied
 // next to the binary at build time, or installed below the binary's prefix (share/vortelle).
+// "settingsAndroid" (the default document) and "settings" (the reference document) are one file.
 #pragma once
 #include <cstdint>
 #include <filesystem>

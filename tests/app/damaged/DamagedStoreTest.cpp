@@ -11,7 +11,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json builtInDefault() {
-    return Json::parse(AppSandbox::readText(std::filesystem::path(VORTELLE_RESOURCE_DIR) / "settingsAndroid.json"));
+    return Json::parse(AppSandbox::readText(std::filesystem::path(VORTELLE_RESOURCE_DIR) / "settings.json"));
 }
 
 // Sets "current" of every parameter of type `type` (every parameter when empty).

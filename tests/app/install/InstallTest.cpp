@@ -119,7 +119,7 @@ TEST(Install, ThePackageHoldsTheBinaryResourcesDesktopEntryIconsAndAppStreamEntr
 
     box.runRaw({"/usr/bin/env", "dpkg-deb", "--contents", deb.string()});
     std::string contents = AppSandbox::readText(box.path("output.txt"));
-    std::vector<std::string> expected = {"./usr/bin/vortelle", "./usr/share/vortelle/settingsAndroid.json",
+    std::vector<std::string> expected = {"./usr/bin/vortelle", "./usr/share/vortelle/settings.json",
                                          "./usr/share/vortelle/shaders/ADVECTION.glsl", "./usr/share/vortelle/fonts/UiFont.ttf",
                                          "./usr/share/vortelle/Gradients/Gradient0.png", "./usr/share/vortelle/Icon.png",
                                          "./usr/share/applications/" + appId + ".desktop",

@@ -23,7 +23,7 @@ double menuButtonChange(const Picture& a, const Picture& b) {
 // The built-in document with "Background" first and set to a colour, so that its colour row sits
 // in the first screen of the menu; a low resolution keeps the run short.
 void storeBackgroundFirst(const AppSandbox& box) {
-    std::ifstream in(std::string(VORTELLE_SOURCE_DIR) + "/settings/data/settingsAndroid.json");
+    std::ifstream in(std::string(VORTELLE_SOURCE_DIR) + "/settings/data/settings.json");
     auto doc = nlohmann::ordered_json::parse(in);
     nlohmann::ordered_json sections;
     sections["Background"] = doc["sections"]["Background"];
