@@ -15,7 +15,6 @@
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
-#include "platform/media/VideoRecorder.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
@@ -195,7 +194,7 @@ void VortelleApp::toggleMenu() {
 
 void VortelleApp::render() {
     SceneBuilder::render(*host, window->width(), window->height());
-    VideoRecorder::viewDrawn(host->time().time);  // a browser's video takes the view without the interface
+    host->postRender();  // a recording takes the view without the interface
     if (ui) ui->draw();
 }
 

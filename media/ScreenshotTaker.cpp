@@ -27,8 +27,8 @@ Routine ScreenshotTaker::TakeScreenshotAndSave() {
     WaitUntil saved{[save] { return save.done(); }};
     co_await saved;
     const GallerySaveResult result = save.result.get();
-    saveCompletion()(result.success, result.path.string());
-    if (result.success) MediaMessage::show("Saved to " + result.path.string());
+    saveCompletion()(result.success(), result.path.string());
+    if (result.success()) MediaMessage::show("Saved to " + result.path.string());
     else MediaMessage::show("The screenshot could not be saved: " + result.error);
 }
 

@@ -28,9 +28,9 @@ Routine UIStateMachineFluid::tellWhenHanded(std::shared_ptr<const SharedLink::Ha
     WaitUntil handed{[handing] { return handing->finished(); }};
     co_await handed;
     switch (handing->outcome()) {
-        case SharedLink::Outcome::shared: MediaMessage::show("Link shared"); break;
-        case SharedLink::Outcome::copied: MediaMessage::show("Link copied"); break;
-        case SharedLink::Outcome::failed: MediaMessage::show("The link could not be copied"); break;
+        case Handover::shared: MediaMessage::show("Link shared"); break;
+        case Handover::copied: MediaMessage::show("Link copied"); break;
+        case Handover::failed: MediaMessage::show("The link could not be copied"); break;
         default: break;  // the user closed the share sheet
     }
 }

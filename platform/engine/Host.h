@@ -44,10 +44,13 @@ public:
     // --- The loop -----------------------------------------------------------------------
     std::function<bool()> pollEvents;  // called first in a frame; false ends the loop
     std::function<void()> beforeFixedStep;  // before each fixed step's components (input advances fingers)
-    std::function<void()> render;      // draws the frame after update
+    std::function<void()> render;      // draws the frame after update; calls postRender() once the view is drawn
     std::function<void()> present;     // shows it, after the end-of-frame routines
     std::function<void()> finished;    // once, after the last frame
     void runFrame();
+    // Runs onPostRender of every component: the render step calls it once the window holds the
+    // view and before the interface is drawn over it.
+    void postRender() { runStep(&Component::onPostRender, "onPostRender"); }
     // Frames until quit() or pollEvents says stop. The desktop returns then; in a browser the page
     // drives the frames and run() never returns (HostLoopDesktop.cpp, HostLoopWeb.cpp).
     void run();

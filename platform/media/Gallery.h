@@ -17,11 +17,13 @@
 
 #include "platform/media/Bitmap.h"
 #include "platform/media/Permission.h"
+#include "platform/sys/Handover.h"
 
 struct GallerySaveResult {
-    bool success = false;
-    std::filesystem::path path;  // the file written (or that would have been)
-    std::string error;           // why it failed; empty on success
+    Handover outcome = Handover::failed;  // saved (a folder), shared or downloaded (a browser), cancelled, failed
+    std::filesystem::path path;           // the file written, or the name it was handed over as
+    std::string error;                    // why it failed; empty on success
+    bool success() const { return delivered(outcome); }
 };
 
 struct GallerySave {
