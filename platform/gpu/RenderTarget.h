@@ -52,6 +52,9 @@ public:
     // The target that draws currently go to; null is the screen (the default framebuffer).
     static RenderTarget* active();
     static void setActive(RenderTarget* target);
+    // After the GL context was made anew (GpuContext): gives every created target its storage
+    // again under its own GL names, cleared to opaque black.
+    static void respecifyAll();
 
 private:
     int w, h;
@@ -63,4 +66,5 @@ private:
     bool repeat = false;
 
     void applyWrap() const;  // on the bound texture
+    bool specify();          // storage, filtering and attachment of tex and fbo; false: incomplete
 };
