@@ -31,7 +31,13 @@ EM_JS(void, vortelle_remake_gl_objects, (), {
     remake(GL.renderbuffers, function() { return gl.createRenderbuffer(); });
     remake(GL.buffers, function() { return gl.createBuffer(); });
     remake(GL.vaos, function() { return gl.createVertexArray(); });
-    remake(GL.programs, function() { return gl.createProgram(); });
+    // With what Emscripten's glCreateProgram gives each program for its uniform tables.
+    remake(GL.programs, function() {
+        var program = gl.createProgram();
+        program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+        program.uniformIdCounter = 1;
+        return program;
+    });
     // What Emscripten remembers of the lost context's bindings.
     gl.currentProgram = null;
     gl.currentArrayBufferBinding = gl.currentElementArrayBufferBinding = 0;
