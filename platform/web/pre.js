@@ -25,15 +25,18 @@ function autoResumeAudioContext(context) {
     gestures.forEach(function(name) { document.removeEventListener(name, resume, true); });
   }
   listen();
+  // Whether the sound should be on: a gesture started it, or the browser let it run by itself.
+  var ran = false;
+  function wanted() { return Module['vortelleAudioStarted'] || ran; }
   var hiding = false;
   document.addEventListener('visibilitychange', function() {
     hiding = document.hidden;
     if (document.hidden) context.suspend();
-    else if (Module['vortelleAudioStarted']) { context.resume().catch(function() {}); listen(); }
+    else if (wanted()) { context.resume().catch(function() {}); listen(); }
   });
   context.addEventListener('statechange', function() {
-    if (context.state === 'running') { stopListening(); return; }
-    if (hiding || document.hidden || !Module['vortelleAudioStarted'] || context.state === 'closed') return;
+    if (context.state === 'running') { ran = true; return; }
+    if (hiding || document.hidden || !wanted() || context.state === 'closed') return;
     // Not our doing: an interruption. Ask now; the next gesture asks again.
     listen();
     context.resume().catch(function() {});
