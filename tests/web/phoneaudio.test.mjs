@@ -28,6 +28,7 @@ test('a key starts the sound; after an interruption it resumes by itself', async
   assert.equal(await page.evaluate(() => Module.vortelleAudioStarted || false), false);
   await page.keyboard.press('Shift');
   assert.equal(await settles(page, 'running'), 'running');
+  assert.equal(await page.evaluate(() => Module.vortelleAudioStarted), true, 'the key counted as the gesture');
   // The system suspends the context, not the app.
   await page.evaluate(() => Module.vortelleAudioContext.suspend());
   assert.equal(await settles(page, 'running'), 'running', 'the sound came back');
