@@ -55,6 +55,11 @@ test('a lost context comes back: the fluid starts afresh and stirs, the rest car
   assert.deepEqual(await storedSettings(page), settings, 'the settings are as they were');
   assert.equal(await page.evaluate(() => Module.vortelleAudioContext.state), audio);
   assert.equal(await page.evaluate(() => document.getElementById('message').style.display), '', 'no message over the page');
+  // The page follows the GL state of the app's own context only.
+  assert.equal(await page.evaluate(() => {
+    const other = document.createElement('canvas').getContext('webgl2');
+    return other.getParameter === WebGL2RenderingContext.prototype.getParameter && !other.vortelleStateCopy;
+  }), true, 'another context is left as the browser made it');
   assert.deepEqual(errors, []);
   await page.close();
 });
