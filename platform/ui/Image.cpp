@@ -9,8 +9,8 @@
 
 namespace {
 std::set<Image*>& liveImages() {
-    static std::set<Image*> images;
-    return images;
+    static auto* images = new std::set<Image*>;  // never destroyed: images owned by statics leave at exit
+    return *images;
 }
 }  // namespace
 
