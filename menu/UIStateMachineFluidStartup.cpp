@@ -12,6 +12,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
+#include "platform/input/Accelerometer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/LinkOpener.h"
 #include "platform/sys/LocalDateTime.h"
@@ -62,6 +63,8 @@ void UIStateMachineFluid::start() {
 }
 
 void UIStateMachineFluid::update() {
+    // Tilt that cannot work says so once, whenever the sensor's answer came.
+    if (std::string notice = Accelerometer::takeNotice(); !notice.empty()) MediaMessage::show(notice);
     // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
     if (!menuAnimator || menuAnimator->isShown()) return;

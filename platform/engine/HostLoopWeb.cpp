@@ -6,11 +6,34 @@
 // frames as they mean to, whatever the machine's speed.
 #include <emscripten.h>
 
+#include <exception>
+#include <string>
+
 #include "platform/engine/Host.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/PageHooks.h"
 
 namespace {
 int framesAllowed = -1;  // frames the page still allows; -1: as many as come
+
+// A page in the background runs nothing (browsers pause its animation frames anyway, but not in
+// every case: a page in a hidden iframe, or one a test steps). Module.vortelleFrames counts the
+// frames that ran.
+EM_JS(int, vortelle_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, vortelle_count_frame, (), { Module['vortelleFrames'] = (Module['vortelleFrames'] || 0) + 1; });
+
+bool runnable() {
+    if (vortelle_page_hidden() || GpuContext::lost()) return false;
+    if (GpuContext::restorePending()) {
+        try {
+            GpuContext::restore();
+        } catch (const std::exception& error) {
+            Log::write(std::string("The graphics could not be made again: ") + error.what());
+        }
+    }
+    return true;
+}
 
 void frame(void* argument) {
     auto* host = static_cast<Host*>(argument);
@@ -18,7 +41,10 @@ void frame(void* argument) {
     int fps = host->targetFrameRate();
     emscripten_set_main_loop_timing(EM_TIMING_RAF, fps > 0 && fps <= 40 ? 2 : 1);
     if (framesAllowed == 0) return;
-    if (!host->quitting()) host->runFrame();
+    if (!host->quitting() && runnable()) {
+        host->runFrame();
+        vortelle_count_frame();
+    }
     if (host->quitting()) {
         emscripten_cancel_main_loop();
         if (host->finished) host->finished();
@@ -34,6 +60,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_run_frames(int count) {
 
 void Host::run() {
     if (EM_ASM_INT({ return Module['vortelleStepping'] ? 1 : 0; })) framesAllowed = 0;
+    GpuContext::watch();
     PageHooks::notify("Started");
     emscripten_set_main_loop_arg(frame, this, 0, true);
 }

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
@@ -43,10 +44,17 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& pass) 
     return shader;
 }
 
-GLuint link(const std::string& fragment, const std::string& pass) {
+// Links the pass into `program`, a new one when 0; returns it.
+GLuint link(const std::string& fragment, const std::string& pass, GLuint program = 0) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, pass);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentHeader + fragment, pass);
-    GLuint program = glCreateProgram();
+    bool fresh = program == 0;
+    if (fresh) program = glCreateProgram();
+    // A program linked before may still hold its shaders: they go before the new ones.
+    GLuint attached[4] = {};
+    GLsizei count = 0;
+    if (!fresh) glGetAttachedShaders(program, 4, &count, attached);
+    for (GLsizei i = 0; i < count; ++i) glDetachShader(program, attached[i]);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -57,11 +65,16 @@ GLuint link(const std::string& fragment, const std::string& pass) {
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
+        if (fresh) glDeleteProgram(program);
         throw std::runtime_error("shader pass " + pass + " does not link: " + log);
     }
-    GlObjects::created();
+    if (fresh) GlObjects::created();
     return program;
+}
+
+std::set<Shader*>& registry() {
+    static auto* shaders = new std::set<Shader*>;  // never destroyed: static Shaders unregister at exit
+    return *shaders;
 }
 
 bool isSampler(GLenum type) { return type == GL_SAMPLER_2D; }
@@ -113,8 +126,10 @@ Shader Shader::fromResources(const std::string& prefix, const std::vector<std::s
 }
 
 Shader::Shader(const std::vector<std::pair<std::string, std::string>>& passes) {
+    registry().insert(this);
     for (const auto& [name, source] : passes) {
         names.push_back(name);
+        sources.push_back(source);
         passSwitches.push_back(findSwitches(source));
         if (passSwitches.back().size() > 6) throw std::runtime_error("shader pass " + name + " has more than 6 switches");
         programs.emplace_back();
@@ -141,15 +156,30 @@ const std::vector<Shader::Uniform>& Shader::uniforms(int pass, unsigned variant)
 
 Shader::Shader(Shader&& other) noexcept
     : names(std::move(other.names)), passSwitches(std::move(other.passSwitches)), programs(std::move(other.programs)),
-      uniformTables(std::move(other.uniformTables)) {
+      uniformTables(std::move(other.uniformTables)), sources(std::move(other.sources)) {
     other.programs.clear();
+    registry().insert(this);
 }
 
 Shader::~Shader() {
+    registry().erase(this);
     for (const auto& variants : programs)
         for (GLuint program : variants) {
             glDeleteProgram(program);
             GlObjects::deleted();
+        }
+}
+
+void Shader::relinkAll() {
+    if (!GpuEnabled::get()) return;
+    for (Shader* shader : registry()) shader->relink();
+}
+
+void Shader::relink() {
+    for (size_t pass = 0; pass < programs.size() && pass < sources.size(); ++pass)
+        for (unsigned variant = 0; variant < programs[pass].size(); ++variant) {
+            GLuint program = link(constants(passSwitches[pass], variant) + sources[pass], names[pass], programs[pass][variant]);
+            uniformTables[pass][variant] = uniformTable(program);
         }
 }
 

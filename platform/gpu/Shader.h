@@ -48,9 +48,16 @@ public:
     unsigned program(int pass, unsigned variant = 0) const;
     const std::vector<Uniform>& uniforms(int pass, unsigned variant = 0) const;
 
+    // Links every live Shader's programs again under their own names, from the kept sources, and
+    // looks their uniforms up again (GpuContext::restore). Throws as the constructor does.
+    static void relinkAll();
+
 private:
     std::vector<std::string> names;
     std::vector<std::vector<Switch>> passSwitches;
     std::vector<std::vector<unsigned>> programs;                 // per pass, per variant; empty with GL off
     std::vector<std::vector<std::vector<Uniform>>> uniformTables;  // the same shape
+    std::vector<std::string> sources;                             // per pass, without the switch constants
+
+    void relink();
 };

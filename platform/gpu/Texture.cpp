@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuEnabled.h"
 #include "platform/resources/Resources.h"
 
@@ -76,6 +77,15 @@ void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
     if (!GpuEnabled::get()) return;
     glGenTextures(1, &tex);
     GlObjects::created();
+    specify(pixels, channels, mipLevels);
+    if (GpuContext::keepsPictures()) {
+        kept.assign(pixels, pixels + static_cast<size_t>(w) * h * channels);
+        keptChannels = channels;
+        keptMipLevels = mipLevels;
+    }
+}
+
+void Texture::specify(const std::uint8_t* pixels, int channels, int mipLevels) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
@@ -90,4 +100,12 @@ void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Texture::uploadAgainAll() {
+    if (!GpuEnabled::get()) return;
+    for (auto& [serial, texture] : registry())
+        if (texture->tex && !texture->kept.empty())
+            texture->specify(texture->kept.data(), texture->keptChannels, texture->keptMipLevels);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }

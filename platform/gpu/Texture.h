@@ -33,12 +33,18 @@ public:
     unsigned texture() const { return tex; }  // GL name; 0 with GL off
     std::uint64_t serial() const { return id; }
     static Texture* find(std::uint64_t serial);  // a live texture by serial, null when gone
+    // Uploads every live texture's kept pixels again under its own GL name (GpuContext::restore);
+    // textures that kept none (GpuContext::keepsPictures off) are left as they are.
+    static void uploadAgainAll();
 
 private:
     Texture(int width, int height);
     void upload(const std::uint8_t* pixels, int channels, int mipLevels);
+    void specify(const std::uint8_t* pixels, int channels, int mipLevels);  // into the bound name
 
     int w, h;
     std::uint64_t id;
     unsigned tex = 0;
+    std::vector<std::uint8_t> kept;  // the uploaded pixels, while GpuContext::keepsPictures()
+    int keptChannels = 4, keptMipLevels = 1;
 };

@@ -15,11 +15,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/RectTransform.h"
@@ -153,6 +155,7 @@ void applyStyle() {
 UiSystem::UiSystem() { live = this; }
 
 UiSystem::~UiSystem() {
+    GpuContext::removeListener(restoreListener);
     if (ready) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -180,6 +183,14 @@ bool UiSystem::init(SDL_Window* sdlWindow, void* glContext) {
     while (glGetError() != GL_NO_ERROR) {}
     window = sdlWindow;
     ready = true;
+    // A context made anew holds none of the interface's objects: the next frame makes them again.
+    // The renderer starts over whole: it remembers the sizes of the buffers it had.
+    restoreListener = GpuContext::addListener([] {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+        while (glGetError() != GL_NO_ERROR) {}
+        Image::uploadAgainAll();
+    });
     return true;
 }
 

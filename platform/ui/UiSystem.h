@@ -45,6 +45,7 @@ private:
 
     SDL_Window* window = nullptr;
     bool ready = false;
+    int restoreListener = 0;  // GpuContext's id of the interface's restore
     float fontPixels = 0;             // size the font atlas was built at
     Vector2 pointer{-1e9f, -1e9f};    // window pixels, top-left origin
     bool pointerDown = false;

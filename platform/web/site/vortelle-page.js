@@ -11,11 +11,15 @@
     document.getElementById('canvas').style.display = 'none';
   }
 
-  // The fluid lives in half-float render targets: WebGL2 that can draw into float textures.
+  // The fluid lives in float render targets: WebGL2 that can draw into float textures, through
+  // either extension (the app picks its formats from what the context draws).
   function missingFeature() {
     var gl = document.createElement('canvas').getContext('webgl2');
     if (!gl) return 'WebGL 2';
-    if (!gl.getExtension('EXT_color_buffer_float')) return 'float render targets (EXT_color_buffer_float)';
+    var drawsFloats = gl.getExtension('EXT_color_buffer_float') || gl.getExtension('EXT_color_buffer_half_float');
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();  // the probe's context is not needed any more
+    if (!drawsFloats) return 'float render targets (EXT_color_buffer_float or EXT_color_buffer_half_float)';
     return null;
   }
 
@@ -153,7 +157,6 @@
   window.addEventListener('hashchange', function() {
     if (holdsLook(window.location.hash)) window.location.reload();
   });
-  window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');
   // Started from the home screen, the app already has the whole screen. (Only at the start: the
