@@ -79,14 +79,17 @@ GameObject* topModal(GameObject& object, GameObject* found) {
 }
 
 // Beneath a modal panel controls draw as they are but take no input: the pointer is away while
-// they are drawn. (ImGui's disabled flag would also change their look.)
-void drawBeneathModal(UiControl& control, const UiDrawContext& context) {
+// they are drawn, before and after their children (a scroll view takes its drags then, and a drag
+// on the colour picker must not scroll the menu beneath it). ImGui's disabled flag would also
+// change their look.
+template <typename Step>
+void drawBeneathModal(Step&& step) {
     struct PointerAway {
         ImVec2 saved = ImGui::GetIO().MousePos;
         PointerAway() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
         ~PointerAway() { ImGui::GetIO().MousePos = saved; }  // also when a handler throws
     } away;
-    control.draw(context);
+    step();
 }
 
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
@@ -119,7 +122,7 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     };
     for (size_t i = firstControl; i < endControl; ++i)
         guarded([&] {
-            if (modalAhead) drawBeneathModal(*scratch.controls[i], context);
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->draw(context); });
             else scratch.controls[i]->draw(context);
         });
     const size_t firstChild = scratch.children.size();
@@ -128,7 +131,11 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     for (size_t i = firstChild; i < endChild; ++i)
         drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, childAlpha);
     scratch.children.resize(firstChild);
-    for (size_t i = endControl; i-- > firstControl;) guarded([&] { scratch.controls[i]->drawAfterChildren(context); });
+    for (size_t i = endControl; i-- > firstControl;)
+        guarded([&] {
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->drawAfterChildren(context); });
+            else scratch.controls[i]->drawAfterChildren(context);
+        });
     scratch.controls.resize(firstControl);
     ImGui::PopStyleVar();
     ImGui::PopID();
