@@ -23,7 +23,7 @@
 #include "platform/sys/PageHooks.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
-#include "shell/Tutorial.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -180,9 +180,9 @@ void VortelleApp::pressKey(const std::string& name) {
     if (MediaShortcuts::pressKey(name)) return;  // F12, F10, F9, and the open picture picker's keys
     if (name == "F11") window->toggleFullscreen();
     if (name == "Escape") toggleMenu();
-    if (name == "F1")
-        if (GameObject* object = host->find("Tutorial"))
-            if (auto* tutorial = object->getComponent<Tutorial>()) tutorial->StartTut();
+    if (name == "F1")  // as the menu's "Help": the menu closes for it
+        if (GameObject* canvas = host->find("Canvas"))
+            if (auto* menu = canvas->getComponent<UIStateMachineFluid>()) menu->openTutorial();
 }
 
 void VortelleApp::toggleMenu() {

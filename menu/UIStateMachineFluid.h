@@ -131,6 +131,7 @@ public:
     void sendMail();
     void openFacebook();
     void openTutorial();  // closes the menu and shows the tutorial from its first page
+    void closeTutorial();  // ends a tutorial that is up, which counts as seen
     static constexpr const char* appstoreLink = "https://vortelle.app/rate";
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";
