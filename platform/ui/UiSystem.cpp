@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -301,6 +303,7 @@ void UiSystem::draw() {
     if (Host::exists() && Host::current().time().deltaTime > 0) io.DeltaTime = Host::current().time().deltaTime;
 
     ImGui::NewFrame();
+    if (std::exchange(listClosing, false)) ImGui::ClosePopupToLevel(0, true);
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::Begin("##interface", nullptr,
@@ -341,6 +344,16 @@ void UiSystem::dismissOnOutsidePress(GameObject& modal) {
     } catch (const std::exception& error) {
         Log::write(std::string("Exception in interface event of ") + modal.name() + ": " + error.what());
     }
+}
+
+bool UiSystem::closeOpenList() {
+    if (!ready) return false;
+    // Only a list drawn open in the last frame: one whose menu has gone since is no list in view.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    bool shown = false;
+    for (const ImGuiPopupData& popup : g.OpenPopupStack) shown = shown || (popup.Window && popup.Window->Active);
+    if (shown) listClosing = true;
+    return shown;
 }
 
 bool UiSystem::isOverInterface(Vector2 windowPixel) {

@@ -139,3 +139,24 @@ TEST(MenuPopups, TheColourPickerFollowsADragOnTheTriangleAndTheRingAndTheMenuBeh
     ASSERT_TRUE(before.valid() && done.valid());
     EXPECT_LT(Picture::changed(before, done, 100, [](int x, int y) { return x > 60 && x < 230 && y > 360 && y < 870; }), 40);
 }
+
+TEST(MenuPopups, EscWithAListOpenClosesTheListOnlyAndThenTheMenu) {
+    AppSandbox box;
+    // 540 x 1170: the "Complexity" list opens below the panel (877); the captions sit left in it.
+    std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "menu.png") +
+                         "{\"t\": 0.8, \"tap\": [355, 845]}\n" + shotAt(box, 1.1, "list.png") +
+                         "{\"t\": 1.2, \"key\": \"Escape\"}\n" + shotAt(box, 1.5, "first.png") +
+                         "{\"t\": 1.6, \"key\": \"Escape\"}\n" + shotAt(box, 2.0, "second.png") + "{\"t\": 2.1, \"quit\": true}\n";
+    box.writeText("esc.jsonl", script);
+    auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.1", "--seed", "5", "--script",
+                        box.path("esc.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto menu = Picture::load(box.path("menu.png")), list = Picture::load(box.path("list.png")),
+         first = Picture::load(box.path("first.png")), second = Picture::load(box.path("second.png"));
+    ASSERT_TRUE(menu.valid() && list.valid() && first.valid() && second.valid());
+    auto captions = [](int x, int y) { return x > 60 && x < 230 && y > 360 && y < 870; };
+    auto listArea = [](int x, int y) { return x > 250 && x < 460 && y > 890 && y < 1100; };
+    EXPECT_GT(Picture::changed(list, first, 100, listArea), 3000) << "the first Esc closed the list";
+    EXPECT_LT(Picture::changed(menu, first, 100, captions), 40) << "and left the menu open";
+    EXPECT_GT(Picture::changed(menu, second, 100, captions), 3000) << "the second Esc closed the menu";
+}
