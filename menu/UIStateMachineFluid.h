@@ -99,7 +99,8 @@ public:
     void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
     void createPresetInput(GameObject& sectionGO);
     // Saves under the name without the spaces at its ends; a name of spaces only saves nothing.
-    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel.
+    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel. The
+    // saved preset becomes the chosen one, and a message says "Saved \"X\"".
     void savePreset(const std::string& presetName);
     void answerReplace(bool replace);  // the question's "Replace" (true) and "Cancel" buttons
     // Puts the shipped presets back as they were shipped; the user's own presets stay.
