@@ -19,6 +19,7 @@ public:
 
     void touch(int id, TouchPhase phase, float x, float y) override;
     void tap(float x, float y) override;
+    void mouse(TouchPhase phase, bool rightButton, float x, float y) override;
     void key(const std::string& name) override;
     std::string menu(const std::string& section, const std::string& label, const nlohmann::json& value) override;
     void screenshot(const std::string& path) override;

@@ -22,6 +22,14 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
         if (phase != "up" && (!isNumber(body, "x") || !isNumber(body, "y"))) return "has a touch without \"x\" and \"y\"";
         return "";
     }
+    if (body.contains("mouse")) {
+        const auto& phase = body["mouse"];
+        if (!phase.is_string() || (phase != "down" && phase != "move" && phase != "up"))
+            return "has a \"mouse\" that is not down, move or up";
+        if (body.contains("button") && body["button"] != "left" && body["button"] != "right")
+            return "has a \"button\" that is not left or right";
+        return isNumber(body, "x") && isNumber(body, "y") ? "" : "has a mouse event without \"x\" and \"y\"";
+    }
     if (body.contains("tap")) return isPoint(body["tap"]) ? "" : "has a \"tap\" that is not [x, y]";
     if (body.contains("key")) return body["key"].is_string() ? "" : "has a \"key\" that is not a text";
     if (body.contains("screenshot"))
@@ -33,7 +41,7 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
             return "has a \"menu\" that is not [section, label]";
         return body.contains("set") ? "" : "has a \"menu\" without \"set\"";
     }
-    return "names no known event (touch, tap, key, menu, screenshot, quit)";
+    return "names no known event (touch, mouse, tap, key, menu, screenshot, quit)";
 }
 
 std::optional<std::vector<ScriptPlayer::Event>> ScriptPlayer::parse(const std::string& text, std::string& error) {
@@ -86,6 +94,11 @@ void ScriptPlayer::dispatch(const Event& event) {
         Vector2 at{b.value("x", last.x), b.value("y", last.y)};
         lastTouch[id] = at;
         actions.touch(id, phase, at.x, at.y);
+    } else if (b.contains("mouse")) {
+        auto phase = b["mouse"] == "down" ? ScriptActions::TouchPhase::Down
+                     : b["mouse"] == "move" ? ScriptActions::TouchPhase::Move
+                                            : ScriptActions::TouchPhase::Up;
+        actions.mouse(phase, b.value("button", "left") == "right", b["x"].get<float>(), b["y"].get<float>());
     } else if (b.contains("tap")) {
         actions.tap(b["tap"][0].get<float>(), b["tap"][1].get<float>());
     } else if (b.contains("key")) {

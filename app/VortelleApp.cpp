@@ -22,7 +22,7 @@
 #include "platform/sys/PageHooks.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
-#include "shell/Tutorial.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -178,10 +178,10 @@ void VortelleApp::dispatch(const SDL_Event& event) {
 void VortelleApp::pressKey(const std::string& name) {
     if (MediaShortcuts::pressKey(name)) return;  // F12, F10, F9, and the open picture picker's keys
     if (name == "F11") window->toggleFullscreen();
-    if (name == "Escape") toggleMenu();
-    if (name == "F1")
-        if (GameObject* object = host->find("Tutorial"))
-            if (auto* tutorial = object->getComponent<Tutorial>()) tutorial->StartTut();
+    if (name == "Escape" && !(ui && ui->closeOpenList())) toggleMenu();  // an open list closes alone
+    if (name == "F1")  // as the menu's "Help": the menu closes for it
+        if (GameObject* canvas = host->find("Canvas"))
+            if (auto* menu = canvas->getComponent<UIStateMachineFluid>()) menu->openTutorial();
 }
 
 void VortelleApp::toggleMenu() {

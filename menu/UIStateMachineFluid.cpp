@@ -20,6 +20,7 @@
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
+#include "settings/SliderText.h"
 
 namespace {
 Label* childLabel(const GameObject& row, const char* name) {
@@ -195,13 +196,7 @@ float UIStateMachineFluid::translateRange(float oldMin, float oldMax, float newM
     return (newMax - newMin) * (oldValue - oldMin) / (oldMax - oldMin) + newMin;
 }
 
-std::string UIStateMachineFluid::displayRounding(float value) {
-    float hundredths = std::nearbyint(value * 100.0f);  // the default rounding mode: halves to even
-    float rounded = hundredths / 100.0f;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", double(rounded));
-    return buffer;
-}
+std::string UIStateMachineFluid::displayRounding(float value) { return SliderText::shown(value); }
 
 std::string UIStateMachineFluid::optionText(const Json& name) {
     if (name.is_string()) return name.get<std::string>();

@@ -99,7 +99,8 @@ public:
     void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
     void createPresetInput(GameObject& sectionGO);
     // Saves under the name without the spaces at its ends; a name of spaces only saves nothing.
-    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel.
+    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel. The
+    // saved preset becomes the chosen one, and a message says "Saved \"X\"".
     void savePreset(const std::string& presetName);
     void answerReplace(bool replace);  // the question's "Replace" (true) and "Cancel" buttons
     // Puts the shipped presets back as they were shipped; the user's own presets stay.
@@ -131,6 +132,7 @@ public:
     void sendMail();
     void openFacebook();
     void openTutorial();  // closes the menu and shows the tutorial from its first page
+    void closeTutorial();  // ends a tutorial that is up, which counts as seen
     static constexpr const char* appstoreLink = "https://vortelle.app/rate";
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";

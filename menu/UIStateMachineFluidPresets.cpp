@@ -3,6 +3,7 @@
 // the presets the app ships with.
 #include "menu/UIStateMachineFluid.h"
 
+#include "media/MediaMessage.h"
 #include "menu/InputAccept.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -47,7 +48,12 @@ void UIStateMachineFluid::presetChosen(const std::string& name) {
 }
 
 void UIStateMachineFluid::loadPreset() {
-    const Json* value = JsonReader::at(document(), {"Presets", "Choose ...", "current", "value"});
+    // What the list holds under the chosen name now: the preset may have been saved over or
+    // restored since it was chosen. A name no longer in the list loads the copy taken then.
+    Json* root = document();
+    if (Json* choose = root ? JsonWriter::walk(*root, {"Presets", "Choose ..."}) : nullptr)
+        if (auto name = JsonReader::toText(JsonReader::at(choose, {"current", "name"}))) setValue(*choose, *name, true);
+    const Json* value = JsonReader::at(root, {"Presets", "Choose ...", "current", "value"});
     if (!value || !value->is_object()) {
         // Loading nothing must not empty every setting.
         Log::write("The chosen preset has no values; nothing loaded");
@@ -113,8 +119,14 @@ void UIStateMachineFluid::storePreset(const std::string& name) {
     Json* all = presetList(root);
     if (!all) return;
     putPreset(*all, Json{{"name", name}, {"value", JsonReader::member(root, "sections") ? (*root)["sections"] : Json::object()}});
+    // The list shows what was just saved, so "Load" brings it back.
+    if (Json* choose = JsonWriter::walk(*root, {"Presets", "Choose ..."})) {
+        JsonWriter::set(*choose, {"current", "name"}, name);
+        setValue(*choose, name, true);
+    }
     save();
     createMenuItems();
+    MediaMessage::show("Saved \"" + name + "\"");
 }
 
 void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
@@ -140,9 +152,13 @@ void UIStateMachineFluid::restoreBuiltInPresets() {
     if (!all) return;
     Json shipped = SettingsDocument::builtInDefault();
     // The shipped ones come back as they were; the user's own presets stay.
+    std::string names;
     for (const Json& preset : JsonReader::elements(JsonReader::at(&shipped, {"Presets", "Choose ...", "all"})))
-        if (JsonReader::member(&preset, "name") && JsonReader::member(&preset, "value")) putPreset(*all, preset);
-    Log::write("Built-in presets restored");
+        if (JsonReader::member(&preset, "name") && JsonReader::member(&preset, "value")) {
+            putPreset(*all, preset);
+            names += (names.empty() ? "" : ", ") + optionText(preset["name"]);
+        }
     save();
     createMenuItems();
+    MediaMessage::show(names.empty() ? "No built-in presets to restore" : "Restored the built-in presets " + names);
 }

@@ -208,9 +208,19 @@ Routine UIStateMachineFluid::tellIfNotOpened(std::shared_ptr<const LinkOpener::O
     if (!opening->opened()) MediaMessage::show("Nothing here could open " + url);
 }
 
+namespace {
+Tutorial* sceneTutorial() {
+    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
+    return object ? object->getComponent<Tutorial>() : nullptr;
+}
+}  // namespace
+
 void UIStateMachineFluid::openTutorial() {
     if (menuWindow)
         if (auto* animator = menuWindow->getComponent<PanelAnimator>()) animator->hide();
-    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
-    if (auto* tutorial = object ? object->getComponent<Tutorial>() : nullptr) tutorial->StartTut();
+    if (Tutorial* tutorial = sceneTutorial()) tutorial->StartTut();
+}
+
+void UIStateMachineFluid::closeTutorial() {
+    if (Tutorial* tutorial = sceneTutorial(); tutorial && tutorial->showing()) tutorial->endTut();
 }

@@ -209,6 +209,13 @@ int NavierStokesSim::solverSteps() {
     return steps;
 }
 
+float NavierStokesSim::fluidPace() const {
+    float frame = Host::exists() ? Host::current().time().deltaTime : 0.0f;
+    float wanted = number("Fluid", "Speed") * frame;
+    if (!(wanted > 0)) return 1;
+    return std::min(1.0f, maxSolverStep * static_cast<float>(maxSolverSteps) / wanted);
+}
+
 void NavierStokesSim::setShaderTime() {
     try {
         if (!smat) throw std::runtime_error("no material");

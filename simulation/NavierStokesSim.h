@@ -66,6 +66,7 @@ public:
     float hueColor = 0;                        // 0..1, the "Random Time" mode
     int hueDir = 0;                            // 0 rising, 1 falling
     float colorUpdateTimer = 0;                // seconds, the "Random Time" mode
+    float dyeShare = 1;                        // 0..1, the dye splat's strength (fluidPace() for fingers)
     float aspectRatio = 1;                     // long screen side / short screen side
     int passDisplay = -1, passSplat = -1, passAdvection = -1, passDivergence = -1, passCurl = -1,
         passVorticity = -1, passPressure = -1, passGradientSubtract = -1, passClear = -1, sunrayMask = -1,
@@ -111,6 +112,10 @@ public:
     static constexpr int maxSolverSteps = 2;
     int solverSteps();  // how many steps this frame runs; sets solverStepSeconds
     float solverStepSeconds = 0;
+    // The share of this frame's time the fluid runs (1, or less once it slows down as above).
+    // Fingers splat every fixed step, in real time; their dye is scaled by this share, or slow
+    // frames would pour in dye faster than the slowed fluid carries it off and wash it white.
+    float fluidPace() const;
 
     // --- Resolution ---------------------------------------------------------------------
     void resChanged();

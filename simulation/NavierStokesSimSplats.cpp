@@ -62,6 +62,7 @@ void NavierStokesSim::densitySplash(const Finger& finger) {
         smat->setFloat("landscape", landscape() ? 1.0f : 0.0f);
         smat->setInt("colorUsed", listNameText("Color", "Type") == "Pos. based gradient" ? 1 : 0);
         smat->setInt("densitySplash", 1);
+        smat->setFloat("dyeShare", dyeShare);
         advance(*density, passSplat);
     } catch (...) {
         bool dyeMissing = !density || !density->Get().isCreated();

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -81,14 +83,17 @@ GameObject* topModal(GameObject& object, GameObject* found) {
 }
 
 // Beneath a modal panel controls draw as they are but take no input: the pointer is away while
-// they are drawn. (ImGui's disabled flag would also change their look.)
-void drawBeneathModal(UiControl& control, const UiDrawContext& context) {
+// they are drawn, before and after their children (a scroll view takes its drags then, and a drag
+// on the colour picker must not scroll the menu beneath it). ImGui's disabled flag would also
+// change their look.
+template <typename Step>
+void drawBeneathModal(Step&& step) {
     struct PointerAway {
         ImVec2 saved = ImGui::GetIO().MousePos;
         PointerAway() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
         ~PointerAway() { ImGui::GetIO().MousePos = saved; }  // also when a handler throws
     } away;
-    control.draw(context);
+    step();
 }
 
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
@@ -121,7 +126,7 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     };
     for (size_t i = firstControl; i < endControl; ++i)
         guarded([&] {
-            if (modalAhead) drawBeneathModal(*scratch.controls[i], context);
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->draw(context); });
             else scratch.controls[i]->draw(context);
         });
     const size_t firstChild = scratch.children.size();
@@ -130,7 +135,11 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     for (size_t i = firstChild; i < endChild; ++i)
         drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, childAlpha);
     scratch.children.resize(firstChild);
-    for (size_t i = endControl; i-- > firstControl;) guarded([&] { scratch.controls[i]->drawAfterChildren(context); });
+    for (size_t i = endControl; i-- > firstControl;)
+        guarded([&] {
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->drawAfterChildren(context); });
+            else scratch.controls[i]->drawAfterChildren(context);
+        });
     scratch.controls.resize(firstControl);
     ImGui::PopStyleVar();
     ImGui::PopID();
@@ -305,6 +314,7 @@ void UiSystem::draw() {
     if (Host::exists() && Host::current().time().deltaTime > 0) io.DeltaTime = Host::current().time().deltaTime;
 
     ImGui::NewFrame();
+    if (std::exchange(listClosing, false)) ImGui::ClosePopupToLevel(0, true);
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::Begin("##interface", nullptr,
@@ -345,6 +355,16 @@ void UiSystem::dismissOnOutsidePress(GameObject& modal) {
     } catch (const std::exception& error) {
         Log::write(std::string("Exception in interface event of ") + modal.name() + ": " + error.what());
     }
+}
+
+bool UiSystem::closeOpenList() {
+    if (!ready) return false;
+    // Only a list drawn open in the last frame: one whose menu has gone since is no list in view.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    bool shown = false;
+    for (const ImGuiPopupData& popup : g.OpenPopupStack) shown = shown || (popup.Window && popup.Window->Active);
+    if (shown) listClosing = true;
+    return shown;
 }
 
 bool UiSystem::isOverInterface(Vector2 windowPixel) {

@@ -71,7 +71,7 @@ double redShare(const Picture& shot) {
 
 }  // namespace
 
-TEST(MediaApp, ScreenshotsGoIntoTheAlbumAsOpaquePngsOfTheWindowSizeAndNeverReplaceEachOther) {
+TEST(MediaApp, ScreenshotsGoIntoTheAlbumNamedByDateAndTimeAsOpaquePngsOfTheWindowSizeAndNeverReplaceEachOther) {
     AppSandbox box;
     box.writeText("shots.jsonl", "{\"t\": 0.3, \"key\": \"F12\"}\n{\"t\": 0.5, \"key\": \"F12\"}\n{\"t\": 1.0, \"quit\": true}\n");
     AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("shots.jsonl").string()}));
@@ -79,17 +79,20 @@ TEST(MediaApp, ScreenshotsGoIntoTheAlbumAsOpaquePngsOfTheWindowSizeAndNeverRepla
     auto album = box.galleryDir() / "Vortelle";
     auto shots = filesIn(album, ".png");
     ASSERT_EQ(shots.size(), 2u) << run.output;
-    EXPECT_EQ(shots[0].filename(), "Image 1.png");
-    EXPECT_EQ(shots[1].filename(), "Image.png");
+    // As the videos: "Vortelle 2026-05-17 14-03-09.png"; a second one within that second is numbered.
+    const std::regex stamped("Vortelle \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}( 1)?\\.png");
     for (auto& file : shots) {
+        EXPECT_TRUE(std::regex_match(file.filename().string(), stamped)) << file;
         Picture shot = Picture::load(file);
         EXPECT_EQ(shot.width, 360);
         EXPECT_EQ(shot.height, 640);
         EXPECT_EQ(shot.channels, 3) << file;
     }
     EXPECT_EQ(occurrences(run.output, "Permission result: Granted"), 2);
-    EXPECT_NE(run.output.find("Media save result: True " + (album / "Image.png").string()), std::string::npos);
-    EXPECT_NE(run.output.find("Saved to " + (album / "Image 1.png").string()), std::string::npos);
+    for (auto& file : shots) {
+        EXPECT_NE(run.output.find("Media save result: True " + file.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Saved to " + file.string()), std::string::npos) << run.output;
+    }
 }
 
 struct RecordingCase {

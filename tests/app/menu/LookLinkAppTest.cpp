@@ -35,7 +35,8 @@ AppRun runScript(const AppSandbox& box, const std::string& script, std::vector<s
 
 TEST(LookLinkApp, ALookSharedByTheButtonOpensElsewhereAndIsKeptAsAPreset) {
     AppSandbox sender;
-    auto shared = runScript(sender, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 0.5}\n"
+    // A slider at 2.395 shows "2.4"; the link carries what the row shows.
+    auto shared = runScript(sender, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 2.395}\n"
                                     "{\"t\": 0.2, \"menu\": [\"Bloom\", \"Enabled\"], \"set\": true}\n"
                                     "{\"t\": 0.3, \"menu\": [\"Presets\", \"Share look\"], \"set\": \"click\"}\n"
                                     "{\"t\": 0.4, \"quit\": true}\n");
@@ -54,11 +55,12 @@ TEST(LookLinkApp, ALookSharedByTheButtonOpensElsewhereAndIsKeptAsAPreset) {
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
     EXPECT_NE(opened.output.find("Opened a shared look"), std::string::npos) << opened.output;
     auto doc = storedSettings(receiver);
-    EXPECT_EQ(doc["sections"]["Fluid"]["Speed"]["current"], 0.5) << "the look is shown";
+    EXPECT_EQ(doc["sections"]["Fluid"]["Speed"]["current"], 2.4) << "the look is shown";
     EXPECT_EQ(doc["sections"]["Bloom"]["Enabled"]["current"], true);
     const auto* preset = presetNamed(doc, "From a friend");
     ASSERT_TRUE(preset) << "kept as a preset";
-    EXPECT_EQ((*preset)["value"]["Fluid"]["Speed"]["current"], 0.5);
+    EXPECT_EQ((*preset)["value"]["Fluid"]["Speed"]["current"], 2.4);
+    EXPECT_NE(opened.output.find("Saved \"From a friend\""), std::string::npos) << "and says so";
     EXPECT_EQ((*preset)["value"]["Bloom"]["Enabled"]["current"], true);
 }
 

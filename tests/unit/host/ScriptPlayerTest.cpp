@@ -69,6 +69,8 @@ TEST(ScriptPlayer, ABadLineIsNamedInTheError) {
              {"{\"t\": 1, \"touch\": \"hover\", \"id\": 0}", "script line 1 has a \"touch\""},
              {"{\"t\": 1, \"touch\": \"down\", \"id\": 0}", "without \"x\""},
              {"{\"t\": 1, \"tap\": [1]}", "\"tap\""},
+             {"{\"t\": 1, \"mouse\": \"down\", \"button\": \"middle\", \"x\": 1, \"y\": 1}", "\"button\""},
+             {"{\"t\": 1, \"mouse\": \"move\"}", "mouse event without \"x\""},
              {"{\"t\": 1, \"menu\": [\"Bloom\"], \"set\": 1}", "\"menu\""},
              {"{\"t\": 1, \"dance\": true}", "names no known event"}}) {
         std::string error;

@@ -25,12 +25,13 @@ std::vector<std::string> presetNames(const Json& doc) {
 }
 }  // namespace
 
-TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndKeepsTheSelection) {
+TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndSelectsWhatItSaved) {
     start(documentWith(speed));
     ASSERT_TRUE(act("Presets", "Save as ...", "  Calm "));
     EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"})) << "the name is trimmed";
     EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"], doc()["sections"]);
     EXPECT_FALSE(menu->confirmPanel->activeSelf()) << "a new name asks nothing";
+    EXPECT_EQ(doc()["Presets"]["Choose ..."]["current"]["name"], "Calm") << "the list shows what was saved";
 
     // An existing name asks first: "Cancel" keeps the stored preset, "Replace" replaces it in place.
     auto answer = [&](const char* button) { menu->confirmPanel->findChild(button)->getComponent<Button>()->click(); };
