@@ -32,7 +32,7 @@ add_dependencies(vortelle vortelle_packed_resources)
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${packed_stamp})
 set_target_properties(vortelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
 target_link_options(vortelle PRIVATE
-  -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   -lidbfs.js --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
