@@ -3,7 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
@@ -66,12 +67,38 @@ std::vector<Shader::Uniform> uniformTable(GLuint program) {
     return table;
 }
 
-// The `#pragma switch(type name)` lines of a pass, in order.
+// The `#pragma switch(type name)` lines of a pass, in order (spaces and line breaks allowed
+// between the parts). Scanned by hand: a regular expression takes tens of milliseconds a start.
 std::vector<Shader::Switch> findSwitches(const std::string& source) {
-    static const std::regex pragma(R"(#pragma\s+switch\s*\(\s*(int|float)\s+(\w+)\s*\))");
     std::vector<Shader::Switch> found;
-    for (std::sregex_iterator it(source.begin(), source.end(), pragma), end; it != end; ++it)
-        found.push_back({(*it)[2].str(), (*it)[1].str() == "int"});
+    const size_t n = source.size();
+    auto space = [&](size_t i) { return i < n && std::isspace(static_cast<unsigned char>(source[i])); };
+    auto skipSpace = [&](size_t i) {
+        while (space(i)) ++i;
+        return i;
+    };
+    auto word = [&](size_t i, const char* text) { return source.compare(i, std::strlen(text), text) == 0; };
+    for (size_t at = source.find("#pragma"); at != std::string::npos; at = source.find("#pragma", at + 1)) {
+        size_t i = at + 7;
+        if (!space(i)) continue;
+        i = skipSpace(i);
+        if (!word(i, "switch")) continue;
+        i = skipSpace(i + 6);
+        if (i >= n || source[i] != '(') continue;
+        i = skipSpace(i + 1);
+        bool isInt = word(i, "int");
+        if (!isInt && !word(i, "float")) continue;
+        i += isInt ? 3 : 5;
+        if (!space(i)) continue;
+        i = skipSpace(i);
+        size_t name = i;
+        while (i < n && (std::isalnum(static_cast<unsigned char>(source[i])) || source[i] == '_')) ++i;
+        if (i == name) continue;
+        size_t end = skipSpace(i);
+        if (end >= n || source[end] != ')') continue;
+        found.push_back({source.substr(name, i - name), isInt});
+        at = end;
+    }
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gpu/GpuTestContext.h"
+#include "platform/gpu/GpuEnabled.h"
 #include "platform/gpu/Graphics.h"
 #include "platform/gpu/Material.h"
 #include "platform/gpu/RenderTarget.h"
@@ -68,4 +69,28 @@ TEST(ShaderCompile, APassThatDoesNotCompileFailsByNameWhenUsedAndTheOthersDraw) 
         }
     }
     EXPECT_NEAR(drawRedGreen(m, out, 0, 1), 2.5f, 1e-3);
+}
+
+TEST(ShaderCompile, SwitchPragmasAreFoundWithTheirTypesInOrder) {
+    struct Case {
+        const char* source;
+        const char* expected;  // "name:int name:float ..."
+    };
+    const Case cases[] = {
+        {"#pragma switch(int a)\n#pragma switch(float b)\n", "a:int b:float"},
+        {"#pragma   switch ( \n int  _Bloom \t)", "_Bloom:int"},
+        {"#pragma switch(float x1) #pragma switch(int y)", "x1:float y:int"},
+        {"#pragmaswitch(int a)\n#pragma switch(inta)\n#pragma switch(int )\n#pragma switch(double d)\n", ""},
+        {"#pragma switch(int a\n#pragma switch(int b)", "b:int"},
+        {"#pragma optimize(on)\n#pragma switch(int last)", "last:int"},
+        {"#pragma switch(int", ""},
+    };
+    GpuEnabled::set(false);  // only the source is read
+    for (const Case& c : cases) {
+        Shader shader(std::vector<std::pair<std::string, std::string>>{{"P", c.source}});
+        std::string got;
+        for (const auto& s : shader.switches(0)) got += (got.empty() ? "" : " ") + s.name + (s.isInt ? ":int" : ":float");
+        EXPECT_EQ(got, c.expected) << c.source;
+    }
+    GpuEnabled::set(true);
 }
