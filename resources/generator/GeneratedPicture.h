@@ -1,7 +1,7 @@
 // A picture the build-time generators paint pixel by pixel and save small, as these files are what
 // a browser downloads: as PNG (libpng at its strongest compression; an opaque picture without its
 // alpha channel) or, for a smooth wash whose rounding noise PNG cannot squeeze, as JPEG
-// (libjpeg-turbo, full colour resolution, progressive for its optimised coding).
+// (libjpeg-turbo, full colour resolution, optimised coding).
 // 3 channels for the opaque pictures, 4 for the icons, which are shapes on a transparent ground.
 #pragma once
 #include <png.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -39,12 +40,15 @@ public:
     // `quality` 1..100; the colour is kept at full resolution (no chroma subsampling).
     bool saveJpeg(const std::filesystem::path& path, int quality) const {
         std::vector<std::uint8_t> rgb = channels == 3 ? pixels : withoutAlpha();
+        // Optimised Huffman tables, baseline: a progressive picture is smaller still but decodes
+        // several times slower in the browser's decoder, at every start.
+        setenv("TJ_OPTIMIZE", "1", 1);
         tjhandle encoder = tjInitCompress();
         if (!encoder) return false;
         unsigned char* jpeg = nullptr;
         unsigned long size = 0;
         bool written = tjCompress2(encoder, rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_444,
-                                   quality, TJFLAG_ACCURATEDCT | TJFLAG_PROGRESSIVE) == 0;
+                                   quality, TJFLAG_ACCURATEDCT) == 0;
         tjDestroy(encoder);
         FILE* file = written ? open(path) : nullptr;
         written = file && std::fwrite(jpeg, 1, size, file) == size;
