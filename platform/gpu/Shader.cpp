@@ -185,6 +185,22 @@ const Shader::Variant& Shader::ready(int pass, unsigned variant) const {
     return v;
 }
 
+void Shader::prepare(const std::vector<std::pair<int, unsigned>>& wanted) const {
+    auto exists = [&](int pass, unsigned variant) {
+        return pass >= 0 && pass < passCount() && variant < variants[pass].size();
+    };
+    for (auto [pass, variant] : wanted)
+        if (exists(pass, variant) && !variants[pass][variant].started) start(pass, variant);
+    for (auto [pass, variant] : wanted) {
+        if (!exists(pass, variant)) continue;
+        try {
+            ready(pass, variant);
+        } catch (const std::runtime_error&) {
+            // kept in the variant: its first use reports it
+        }
+    }
+}
+
 int Shader::compileAhead(int count) {
     int started = 0;
     bool parallel = false, asked = false;

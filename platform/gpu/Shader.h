@@ -53,6 +53,11 @@ public:
     unsigned program(int pass, unsigned variant = 0) const;
     const std::vector<Uniform>& uniforms(int pass, unsigned variant = 0) const;
 
+    // Compiles these (pass, variant) pairs now, all issued before any is waited for: one wait for
+    // the driver instead of one each, and before a frame's draws rather than between them. A
+    // variant that fails reports it at its first use.
+    void prepare(const std::vector<std::pair<int, unsigned>>& wanted) const;
+
     // Starts compiling up to `count` variants of the live shaders that are not compiled yet, and
     // finishes those the driver reports done; returns how many it started. Called once a frame
     // after the first, so a later first use of a switch does not stall a frame.

@@ -1,5 +1,5 @@
-// Pass variants compiled on first use and ahead of it on llvmpipe: a frame that draws one variant
-// compiles only that one, compiling ahead reaches every variant and leaves them drawing as a fresh
+// Pass variants compiled on first use and ahead of it on llvmpipe: preparing a material compiles
+// the variants its parameters select, a frame that draws another compiles only that one, compiling ahead reaches every variant and leaves them drawing as a fresh
 // compile does, and a pass that does not compile says so by name when it is used, without taking
 // the other passes with it.
 #include <gtest/gtest.h>
@@ -40,13 +40,18 @@ TEST(ShaderCompile, VariantsCompileWhenFirstDrawnOrAheadAndDrawAlike) {
     Shader shader(std::vector<std::pair<std::string, std::string>>{{"TINT", tinted}});
     Material m(shader);
     EXPECT_EQ(Shader::pendingCount(), before + 4);
+    m.setInt("addRed", 1);
+    m.prepare();
+    EXPECT_EQ(Shader::pendingCount(), before + 3) << "only the selected variant compiled";
     EXPECT_NEAR(drawRedGreen(m, out, 1, 0), 0.5f, 1e-3);
-    EXPECT_EQ(Shader::pendingCount(), before + 3) << "only the drawn variant compiled";
+    EXPECT_EQ(Shader::pendingCount(), before + 3);
+    EXPECT_NEAR(drawRedGreen(m, out, 0, 0), 0.0f, 1e-3);
+    EXPECT_EQ(Shader::pendingCount(), before + 2) << "a variant first drawn compiles then";
 
     int started = 0;
     for (int frame = 0; frame < 10 && Shader::pendingCount() > 0; ++frame) started += Shader::compileAhead(1);
     EXPECT_EQ(Shader::pendingCount(), 0);
-    EXPECT_GE(started, 3);
+    EXPECT_GE(started, 2);
     const float expected[2][2] = {{0.0f, 2.5f}, {0.5f, 3.0f}};
     for (int red = 0; red < 2; ++red)
         for (int green = 0; green < 2; ++green)
