@@ -12,6 +12,7 @@
 #include "app/MenuScriptActions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/gpu/Shader.h"
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
@@ -38,6 +39,7 @@ std::filesystem::path defaultDataDir() {
 
 // The desktop shows this beside the window's title and in the task switcher.
 void setWindowIcon(Window& window) {
+    if (!Window::showsIcon()) return;
     auto bytes = Resources::imageBytes("Icon");
     auto icon = bytes ? ImageFile::decode(*bytes, 0, 4) : std::nullopt;
     if (!icon || !window.setIcon(icon->width, icon->height, icon->pixels)) Log::write("Window icon not found");
@@ -208,6 +210,8 @@ void VortelleApp::present() {
         if (!options.screenshotFile.empty()) lastFrame = std::move(pixels);
     }
     window->swap();
+    // The first fluid frame compiled only the passes it drew; the others follow, a few a frame.
+    if (mainSceneFrames >= 1) Shader::compileAhead(2);
 }
 
 bool VortelleApp::writePng(const std::string& path, const std::vector<unsigned char>& rgba) const {

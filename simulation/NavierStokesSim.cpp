@@ -247,6 +247,7 @@ void NavierStokesSim::resChanged() {
     collectShaderPasses();
     loadBackground();
     setShaderParams();
+    smat->prepare();  // the passes as the settings now switch them, compiled before the first draw
     widthBefore = static_cast<float>(Screen::width());
 }
 

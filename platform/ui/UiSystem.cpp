@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenNotifier.h"
 #include "platform/ui/UiControl.h"
+#include "platform/ui/UiFontGlyphs.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/ScreenKeyboard.h"
@@ -283,7 +284,7 @@ void UiSystem::updateFont(float pixelsPerUnit) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     auto file = Resources::find("fonts/UiFont", {".ttf"});
-    if (!file || !io.Fonts->AddFontFromFileTTF(file->string().c_str(), wanted)) {
+    if (!file || !io.Fonts->AddFontFromFileTTF(file->string().c_str(), wanted, nullptr, UiFontGlyphs::ranges())) {
         ImFontConfig config;
         config.SizePixels = wanted;
         io.Fonts->AddFontDefault(&config);

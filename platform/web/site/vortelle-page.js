@@ -111,6 +111,38 @@
     });
   }
 
+  // The app's files start downloading at once, while the page checks the browser (the first WebGL
+  // context of a page takes a while); the app's own requests then find them on their way.
+  function preload(file, as, crossOrigin) {
+    var link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = file;
+    link.as = as;
+    if (crossOrigin) link.crossOrigin = 'anonymous';  // as the app's fetch and XMLHttpRequest ask
+    document.head.appendChild(link);
+  }
+  // The app's code is compiled as it arrives, on the browser's own threads, from the first moment.
+  function compileApp() {
+    var fetched = fetch('vortelle.wasm', { credentials: 'same-origin' });
+    var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched.then(function(response) {
+      return response.clone();
+    })) : Promise.reject(new Error('no streaming compile'));
+    // A server that sends the code under another type than application/wasm: compile it whole.
+    return streamed.catch(function() {
+      return fetched.then(function(response) {
+        if (!response.ok) throw new Error('vortelle.wasm: ' + response.status);
+        return response.arrayBuffer();
+      }).then(function(bytes) { return WebAssembly.compile(bytes); });
+    });
+  }
+  var compiledApp = null;
+  if (window.WebGL2RenderingContext && window.WebAssembly) {
+    compiledApp = compileApp();
+    compiledApp.catch(function() {});  // reported when the app asks for it
+    preload('vortelle.js', 'script', false);
+    preload('vortelle.data', 'fetch', true);
+  }
+
   var missing = missingFeature();
   if (missing) {
     showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
@@ -120,7 +152,6 @@
 
   var query = new URLSearchParams(window.location.search);
   var canvas = document.getElementById('canvas');
-  var started = performance.now();
   window.Module = {
     canvas: canvas,
     arguments: hostArguments(query),
@@ -142,10 +173,19 @@
       });
     },
     vortelleFirstFrame: function() {
-      window.vortelleStartupMs = performance.now() - started;
+      window.vortelleStartupMs = performance.now();  // since the navigation began
       console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
     },
     onAbort: function(what) { showMessage('Vortelle stopped: ' + what); },
+    // The app's code, already compiling since the page began (see compileApp).
+    instantiateWasm: function(imports, receiveInstance) {
+      compiledApp.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receiveInstance(instance, module); });
+      }).catch(function(error) {
+        showMessage('Vortelle could not be loaded: ' + (error && error.message ? error.message : error));
+      });
+      return {};  // the exports come through receiveInstance
+    },
   };
   // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
   if (typeof window.vortelleScript === 'string') {
