@@ -209,6 +209,7 @@ void VortelleApp::present() {
         if (!options.screenshotFile.empty()) lastFrame = std::move(pixels);
     }
     window->swap();
+    if (afterFrame) afterFrame();
 }
 
 bool VortelleApp::writePng(const std::string& path, const std::vector<unsigned char>& rgba) const {

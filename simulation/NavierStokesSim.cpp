@@ -12,6 +12,7 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/media/Gallery.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/sys/FreedMemory.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
 #include "simulation/CustomException.h"
@@ -144,7 +145,9 @@ RenderTarget& NavierStokesSim::GetTempRT(int width, int height, bool rgb) {
 void NavierStokesSim::ReleaseRT() {
     for (RenderTarget* target : RenderTarget::all())
         if (target->name().rfind("TempBuffer", 0) == 0) RenderTargetPool::releaseTemporary(target);
-    RenderTargetPool::collectUnused();  // the garbage collection: sizes unused since the last sweep
+    // The garbage collection: sizes unused since the last sweep, and what the driver freed since.
+    if (RenderTargetPool::collectUnused() > 0 || trimPending) FreedMemory::returnToSystem();
+    trimPending = false;
 }
 
 Routine NavierStokesSim::releaseRTs() {
@@ -240,6 +243,12 @@ void NavierStokesSim::resChanged() {
     collectShaderPasses();
     loadBackground();
     setShaderParams();
+    // Unloading what nothing uses any more: the pool's targets are of the old grids' sizes, and the
+    // memory the old targets held goes back to the system now and, once the driver has let go of
+    // all of it, at the next sweep.
+    RenderTargetPool::collectFree();
+    FreedMemory::returnToSystem();
+    trimPending = true;
     widthBefore = static_cast<float>(Screen::width());
 }
 

@@ -195,4 +195,5 @@ private:
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
     std::unique_ptr<Texture> background;      // the picture bound to "_background"
     std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture
+    bool trimPending = false;                 // a rebuild freed targets since the last sweep
 };
