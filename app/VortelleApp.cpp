@@ -15,6 +15,7 @@
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
+#include "platform/media/PictureLoad.h"
 #include "platform/media/VideoRecorder.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
@@ -105,6 +106,7 @@ int VortelleApp::run() {
 
     host = std::make_unique<Host>(clock);
     host->setFixedFrameDelta(options.fixedDt);
+    PictureLoad::setInStep(options.fixedDt.has_value());  // pictures show at the same frame on any machine
     host->pollEvents = [this] { return pollEvents(); };
     host->render = [this] { render(); };
     host->present = [this] { present(); };

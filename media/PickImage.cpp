@@ -51,12 +51,23 @@ void PickImage::PickImageFromGallery() {
 void PickImage::onImagePicked(const std::optional<std::string>& path) {
     Log::write("Image path: " + path.value_or(""));
     if (!path) return;
-    std::string why;
-    auto picture = Gallery::loadToCover(*path, Screen::width(), Screen::height(), &why);
+    loading = PictureLoad::start(*path, Screen::width(), Screen::height());  // a newer pick replaces an older one
+    loadingPath = *path;
+    takePicture();  // ready at once in a deterministic run and in a browser
+}
+
+void PickImage::update() { takePicture(); }
+
+void PickImage::takePicture() {
+    if (!loading || !loading->ready()) return;
+    auto loaded = loading->take();
+    loading.reset();
+    const std::string path = loadingPath;
+    auto& picture = loaded.picture;
     if (!picture) {
-        Log::write("Couldn't load texture from " + *path);
-        MediaMessage::show("Couldn't load the picture " + std::filesystem::path(*path).filename().string() +
-                           (why.empty() ? "" : ": " + why));
+        Log::write("Couldn't load texture from " + path);
+        MediaMessage::show("Couldn't load the picture " + std::filesystem::path(path).filename().string() +
+                           (loaded.error.empty() ? "" : ": " + loaded.error));
         return;
     }
     const int mip = Texture::fullMipChain(picture->width, picture->height);
@@ -66,7 +77,7 @@ void PickImage::onImagePicked(const std::optional<std::string>& path) {
         store->setInt("mip", mip);
     }
     if (auto* sim = gameObject().getComponent<NavierStokesSim>()) {
-        sim->setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels, mip));
+        sim->setBackgroundImage(Texture::fromLevels(picture->width, picture->height, picture->pixels, loaded.mipmaps));
         showPictureType(*sim);
     }
     startRoutine(SaveTexture(std::move(*picture)));
