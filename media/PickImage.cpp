@@ -98,8 +98,23 @@ Routine PickImage::SaveTexture(Bitmap picture) {
     if (store) {
         const std::filesystem::path file = store->dataDir().string() + photoName;
         Log::write("File saved to" + file.string());
-        const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
-        const bool written = !bytes.empty() && writeReplacing(file, bytes);
+        // Encoding a screen-sized picture takes a tenth of a second: a worker does it, except in a
+        // deterministic run, where the file must be there at the same frame on every machine.
+        auto save = [picture = std::move(picture), file] {
+            const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
+            return GallerySaveResult{!bytes.empty() && writeReplacing(file, bytes), file, {}};
+        };
+        std::shared_future<GallerySaveResult> encoded;
+        if (PictureLoad::isInStep()) {
+            std::promise<GallerySaveResult> now;
+            now.set_value(save());
+            encoded = now.get_future().share();
+        } else {
+            encoded = Gallery::inBackground(std::move(save));
+        }
+        WaitUntil encodedAndWritten{[encoded] { return encoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        co_await encodedAndWritten;
+        const bool written = encoded.get().success;
         // The message waits until the folder has kept the file (in a browser that takes a moment),
         // so "set" means it is there at the next start.
         std::shared_future<bool> kept = DataFolder::persist();

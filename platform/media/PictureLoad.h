@@ -27,6 +27,7 @@ public:
     // A deterministic run (--fixed-dt) decodes at once in start(), so the picture shows at the same
     // frame on every machine, however many cores it has. Off by default.
     static void setInStep(bool on);
+    static bool isInStep() { return inStep(); }
 
     PictureLoad(PictureLoad&&) = default;
     PictureLoad& operator=(PictureLoad&&);
