@@ -158,6 +158,10 @@ Routine Recorder::StopRecording() {
     co_await written;
     const RecordingResult video = finished.get();
     recorder.reset();
+    if (video.empty) {  // stopped before its first picture: nothing to deliver, nothing left behind
+        finishRecording("The recording was too short to keep");
+        co_return;
+    }
     if (!video.success) {  // VideoRecorder has removed what it wrote
         finishRecording("The recording could not be finished: " + video.error);
         co_return;
@@ -230,6 +234,7 @@ void Recorder::finishRecording(const std::string& message, float seconds) {
 void Recorder::saveNow() {
     const RecordingResult video = recorder->finish().get();
     recorder.reset();
+    if (video.empty) return;  // nothing was filmed, nothing to keep
     if (!video.success) {
         Log::write("The recording could not be finished: " + video.error);
         return;

@@ -38,6 +38,8 @@ struct RecordingResult {
     // Where the recorder handed the file to the user itself (a browser): "shared", "downloaded" or
     // "cancelled" (the user closed the share sheet), and there is no gallery step. Empty otherwise.
     std::string handedOver;
+    // Stopped before its first picture (two quick presses): nothing is delivered, and nothing stays.
+    bool empty = false;
 };
 
 class VideoRecorder {

@@ -76,7 +76,9 @@ public:
         video.handedOver = handed ? how : "";
         video.error = handed ? "" : why;
         video.seconds = seconds;
+        video.empty = !handed && how == "empty";  // the page filmed no picture: nothing was handed over
         if (video.success) Log::write("Video recording handed over (" + how + "): " + name);
+        else if (video.empty) Log::write("The recording had no picture yet; nothing was kept");
         else failed(recorder, video.error);
         answer(recorder, std::move(video));
     }

@@ -294,3 +294,33 @@ TEST(MediaApp, ARecordingCutShortByAKillIsRecoveredIntoTheGalleryAtTheNextStart)
     EXPECT_EQ(probe.videoCodec, "h264");
     EXPECT_GE(probe.videoFrames, 30);
 }
+
+// Two quick presses of Rec: stopped before its first picture, a recording is not delivered and
+// leaves nothing behind, and the user is told so; one frame later it has a picture and is saved.
+TEST(MediaApp, ARecordingStoppedBeforeItsFirstPictureIsNotDelivered) {
+    struct Case {
+        const char* name;
+        const char* fixedDt;
+        double stop;  // engine seconds of the second press (the first is at 0.31, between two frames)
+        bool kept;
+    };
+    for (const Case& c : {Case{"same frame", "0.02", 0.31, false}, Case{"within one slow frame", "0.1", 0.38, false},
+                          Case{"next frame", "0.02", 0.33, true}}) {
+        AppSandbox box;
+        box.writeText("rec.jsonl", "{\"t\": 0.31, \"key\": \"F10\"}\n{\"t\": " + std::to_string(c.stop) +
+                                       ", \"key\": \"F10\"}\n{\"t\": 1.5, \"quit\": true}\n");
+        AppRun run = box.run(with(smallWindow, {"--fixed-dt", c.fixedDt, "--script", box.path("rec.jsonl").string()}));
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.output;
+        auto videos = filesIn(box.galleryDir(), ".mp4");
+        EXPECT_TRUE(filesIn(box.dataDir() / "Recordings", ".mp4").empty()) << c.name;
+        if (!c.kept) {
+            EXPECT_TRUE(videos.empty()) << c.name;
+            EXPECT_NE(run.output.find("The recording was too short to keep"), std::string::npos) << c.name << run.output;
+            EXPECT_EQ(run.output.find("Saved"), std::string::npos) << c.name << run.output;
+            continue;
+        }
+        ASSERT_EQ(videos.size(), 1u) << c.name << run.output;
+        EXPECT_NE(run.output.find("Saved to " + videos[0].string()), std::string::npos) << c.name << run.output;
+        EXPECT_EQ(Mp4Probe::read(videos[0]).videoCodec, "h264") << c.name;
+    }
+}
