@@ -209,8 +209,11 @@ Routine Recorder::recoverLeftovers() {
         WaitUntil stored{[save] { return save.done(); }};
         co_await stored;
         const GallerySaveResult saved = save.result.get();
-        const char* what = leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ";
-        MediaMessage::show(what + savedMessage(saved, leftover.file), keptMessageSeconds);
+        std::string message;
+        if (leftover.finished) message = "A recording kept from before: " + savedMessage(saved, leftover.file);
+        else if (saved.success) message = "A recording that was cut short was kept: " + saved.path.filename().string();
+        else message = "A recording that was cut short: " + savedMessage(saved, leftover.file);
+        MediaMessage::show(message, keptMessageSeconds);
     }
 }
 
