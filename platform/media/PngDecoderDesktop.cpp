@@ -79,8 +79,10 @@ struct Reduction {
 };
 
 // A plain file: rows arrive top to bottom, so one output row of sums is all that is kept.
-void readRows(png_structp png, const Reduction& r, std::vector<std::uint8_t>& row, Bitmap& image) {
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(r.width) * r.channels, 0);
+// libpng may jump out of png_read_row: every buffer here belongs to the caller, made before its setjmp.
+void readRows(png_structp png, const Reduction& r, std::vector<std::uint8_t>& row, std::vector<std::uint32_t>& sums,
+              Bitmap& image) {
+    sums.assign(static_cast<std::size_t>(r.width) * r.channels, 0);
     std::uint32_t rows = 0;
     for (int y = 0; y < r.sourceHeight; ++y) {
         png_read_row(png, row.data(), nullptr);
@@ -98,9 +100,10 @@ void readRows(png_structp png, const Reduction& r, std::vector<std::uint8_t>& ro
 // lands in exactly one pass, so summing every pass into the output's sums gives the same box filter
 // as a plain file, at the cost of the reduced picture's sums rather than the full picture.
 template <class Sum>
-void readPasses(png_structp png, const Reduction& r, std::vector<std::uint8_t>& row, Bitmap& image) {
+void readPasses(png_structp png, const Reduction& r, std::vector<std::uint8_t>& row, std::vector<Sum>& sums,
+                Bitmap& image) {
     const std::size_t stride = static_cast<std::size_t>(r.width) * r.channels;
-    std::vector<Sum> sums(stride * r.height, 0);
+    sums.assign(stride * r.height, 0);
     for (int pass = 0; pass < 7; ++pass) {
         const auto w = static_cast<png_uint_32>(r.sourceWidth), h = static_cast<png_uint_32>(r.sourceHeight);
         const int columns = static_cast<int>(PNG_PASS_COLS(w, pass)), rows = static_cast<int>(PNG_PASS_ROWS(h, pass));
@@ -136,6 +139,8 @@ std::optional<Bitmap> PngDecoder::decode(std::span<const std::uint8_t> bytes, in
     Bitmap image;
     Reduction reduction;
     std::vector<std::uint8_t> row;
+    std::vector<std::uint32_t> sums;       // plain files, and interlaced ones reduced by much
+    std::vector<std::uint16_t> shortSums;  // interlaced files reduced to a screen's size
     Reader reader{bytes.data(), bytes.size(), 0};
     // Static storage: a local written between setjmp and longjmp would be indeterminate after it.
     thread_local char message[128];
@@ -178,11 +183,11 @@ std::optional<Bitmap> PngDecoder::decode(std::span<const std::uint8_t> bytes, in
     row.resize(static_cast<std::size_t>(width) * channels);
     image = Bitmap{reduction.width, reduction.height, channels, {}};
     image.pixels.resize(static_cast<std::size_t>(reduction.width) * reduction.height * channels);
-    if (!interlaced) readRows(png, reduction, row, image);
+    if (!interlaced) readRows(png, reduction, row, sums, image);
     // Sixteen-bit sums hold up to 257 full-bright pixels per output pixel: any reduction to a
     // screen's size; a thumbnail of a huge picture needs wider ones (and is small).
-    else if (reduction.mostPerPixel() * 255u <= 0xFFFFu) readPasses<std::uint16_t>(png, reduction, row, image);
-    else readPasses<std::uint32_t>(png, reduction, row, image);
+    else if (reduction.mostPerPixel() * 255u <= 0xFFFFu) readPasses(png, reduction, row, shortSums, image);
+    else readPasses(png, reduction, row, sums, image);
     png_destroy_read_struct(&png, &info, nullptr);
     return image;
 }
