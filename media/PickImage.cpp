@@ -54,6 +54,8 @@ void PickImage::onImagePicked(const std::optional<std::string>& path) {
     loading = PictureLoad::start(*path, Screen::width(), Screen::height());  // a newer pick replaces an older one
     loadingPath = *path;
     takePicture();  // ready at once in a deterministic run and in a browser
+    // A large picture takes a moment; the current background stays until it is ready.
+    if (loading) MediaMessage::show("Loading the picture " + std::filesystem::path(*path).filename().string() + " ...");
 }
 
 void PickImage::update() { takePicture(); }
