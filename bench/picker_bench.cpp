@@ -3,7 +3,8 @@
 // full decode would cost; then the real app's frame rate while the picker loads them, against the
 // same picker over as many small pictures, whose thumbnails are ready at once; and the time and
 // the peak memory of thumbnails of five JPEGs and five PNGs of 8192 × 8192; then, for the largest
-// pictures the size check accepts (8192 × 8192 JPEG, PNG, interlaced PNG, 16-bit interlaced PNG),
+// pictures the size check accepts (8192 × 8192 PNG, interlaced PNG, 16-bit interlaced PNG, JPEG and
+// progressive JPEG),
 // what a background load costs the main thread (its longest single step: starting the decode, a
 // poll, or taking the picture and uploading it with its mipmaps, on llvmpipe) and the memory it
 // takes beyond what was there before, for a 1080 × 1920 screen. Prints its figures.
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include <png.h>
+
+#include <jpeglib.h>
 
 #include <GLES3/gl3.h>
 
@@ -176,6 +179,39 @@ void writeLargePng(const fs::path& file, int side, int bitDepth, bool interlaced
     std::fclose(out);
 }
 
+// A progressive JPEG of ramps (full colour resolution), written row by row with libjpeg: a decoder
+// must keep every coefficient of such a file until its last scan, whatever size it scales to.
+void writeProgressiveJpeg(const fs::path& file, int side) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = info.image_height = static_cast<JDIMENSION>(side);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(side) * 3);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            row[x * 3] = static_cast<std::uint8_t>(x * 255 / side);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(y * 255 / side);
+            row[x * 3 + 2] = static_cast<std::uint8_t>((x ^ y) & 255);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
 // The stored background's load as the simulation makes it, on this thread as the main thread.
 void backgroundLoads(const fs::path& folder) {
     constexpr int side = 8192, screenWidth = 1080, screenHeight = 1920;
@@ -191,13 +227,14 @@ void backgroundLoads(const fs::path& folder) {
     writeLargePng(folder / "plain.png", side, 8, false);
     writeLargePng(folder / "interlaced.png", side, 8, true);
     writeLargePng(folder / "interlaced16.png", side, 16, true);
+    writeProgressiveJpeg(folder / "progressive.jpg", side);
     GpuTestContext::ensure();
     {
         // The driver's first upload sets itself up: not the picture's cost.
         Texture::fromPixels(1024, 1024, std::vector<std::uint8_t>(1024 * 1024 * 4, 9), Texture::fullMipChain(1024, 1024));
         glFinish();
     }
-    for (const char* name : {"plain.png", "interlaced.png", "interlaced16.png", "big.jpg"}) {
+    for (const char* name : {"plain.png", "interlaced.png", "interlaced16.png", "big.jpg", "progressive.jpg"}) {
         FreedMemory::returnToSystem();  // the previous picture's memory is not this one's baseline
         const double before = residentMegabytes();
         resetPeak();
