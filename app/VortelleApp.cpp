@@ -16,6 +16,7 @@
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
+#include "platform/media/PictureLoad.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
@@ -106,6 +107,7 @@ int VortelleApp::run() {
 
     host = std::make_unique<Host>(clock);
     host->setFixedFrameDelta(options.fixedDt);
+    PictureLoad::setInStep(options.fixedDt.has_value());  // pictures show at the same frame on any machine
     host->pollEvents = [this] { return pollEvents(); };
     host->render = [this] { render(); };
     host->present = [this] { present(); };
@@ -212,6 +214,7 @@ void VortelleApp::present() {
     window->swap();
     // The first fluid frame compiled only the passes it drew; the others follow, a few a frame.
     if (mainSceneFrames >= 1) Shader::compileAhead(2);
+    if (afterFrame) afterFrame();
 }
 
 bool VortelleApp::writePng(const std::string& path, const std::vector<unsigned char>& rgba) const {

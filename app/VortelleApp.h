@@ -2,6 +2,7 @@
 // touch facility and the sound, builds the scenes and runs the host loop until the window closes,
 // --frames is reached or a script quits. Owns every platform service for the life of the process.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // The process exit code. In a browser it does not return: the page runs the frames, and the
     // app must live on the heap.
     int run();
+    // Called after each shown frame, on the main thread; benchmarks resize the window and sample
+    // memory there. Empty in the app.
+    std::function<void()> afterFrame;
 
 private:
     bool openServices();

@@ -142,6 +142,10 @@ Routine Recorder::StopRecording() {
     const RecordingResult video = finished.get();
     recorder.reset();
     view.reset();
+    if (video.empty) {  // stopped before its first picture: nothing to deliver, nothing left behind
+        finishRecording("The recording was too short to keep");
+        co_return;
+    }
     if (video.outcome == Handover::failed) {  // the recorder has removed what it wrote
         finishRecording("The recording could not be finished: " + video.error);
         co_return;
@@ -189,8 +193,11 @@ Routine Recorder::recoverLeftovers() {
         WaitUntil stored{[save] { return save.done(); }};
         co_await stored;
         const GallerySaveResult saved = save.result.get();
-        const char* what = leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ";
-        MediaMessage::show(what + savedMessage(saved, leftover.file), keptMessageSeconds);
+        std::string message;
+        if (leftover.finished) message = "A recording kept from before: " + savedMessage(saved, leftover.file);
+        else if (saved.success()) message = "A recording that was cut short was kept: " + saved.path.filename().string();
+        else message = "A recording that was cut short: " + savedMessage(saved, leftover.file);
+        MediaMessage::show(message, keptMessageSeconds);
     }
 }
 
@@ -210,6 +217,7 @@ void Recorder::saveNow() {
     recorder.reset();
     if (!finished) return;
     const RecordingResult& video = *finished;
+    if (video.empty) return;  // nothing was filmed, nothing to keep
     if (video.outcome != Handover::saved) {
         Log::write("The recording could not be finished: " + video.error);
         return;

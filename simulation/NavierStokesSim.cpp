@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/engine/Host.h"
 #include "platform/gpu/RenderTargetPool.h"
 #include "platform/gpu/Screen.h"
 #include "platform/input/Accelerometer.h"
-#include "platform/media/Gallery.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/sys/FreedMemory.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
 #include "simulation/CustomException.h"
@@ -107,6 +108,7 @@ void NavierStokesSim::update() {
         resChanged();
         return;
     }
+    takeBackground();
     if (flag("Device", "Gyrosensor")) {
         Vector2 tilt = Accelerometer::read();
         SetForce(tilt.x, tilt.y);
@@ -144,7 +146,9 @@ RenderTarget& NavierStokesSim::GetTempRT(int width, int height, bool rgb) {
 void NavierStokesSim::ReleaseRT() {
     for (RenderTarget* target : RenderTarget::all())
         if (target->name().rfind("TempBuffer", 0) == 0) RenderTargetPool::releaseTemporary(target);
-    RenderTargetPool::collectUnused();  // the garbage collection: sizes unused since the last sweep
+    // The garbage collection: sizes unused since the last sweep, and what the driver freed since.
+    if (RenderTargetPool::collectUnused() > 0 || trimPending) FreedMemory::returnToSystem();
+    trimPending = false;
 }
 
 Routine NavierStokesSim::releaseRTs() {
@@ -184,11 +188,9 @@ void NavierStokesSim::setShaderParams() {
         m.setInt("_Shading", flag("Fluid", "Nuances") ? 1 : 0);
         m.setInt("_Bloom", flag("Bloom", "Enabled") ? 1 : 0);
         m.setInt("_Sunrays", flag("Sunrays", "Enabled") ? 1 : 0);
-        std::string background = listNameText("Background", "Type");
-        m.setInt("_backgroundImg", background == "Image" ? 1 : 0);
         m.setColor("_backgroundColor", Color::parseHtml(Settings ? Settings->getText("Background", "Color").value_or("") : "")
                                            .value_or(Color(0, 0, 0, 1)));
-        m.setInt("_useBackgroundColor", background == "Color" ? 1 : 0);
+        setBackgroundType();
         if (listNameText("Color", "Type") == "Pos. based gradient") {
             std::string index = Settings ? Settings->imageIndexText("Color", "Pos. based gradient").value_or("") : "";
             colorTexture = Texture::fromResource("Textures/" + index);
@@ -248,23 +250,65 @@ void NavierStokesSim::resChanged() {
     loadBackground();
     setShaderParams();
     smat->prepare();  // the passes as the settings now switch them, compiled before the first draw
+    // Unloading what nothing uses any more: the pool's targets are of the old grids' sizes, and the
+    // memory the old targets held goes back to the system now and, once the driver has let go of
+    // all of it, at the next sweep.
+    RenderTargetPool::collectFree();
+    FreedMemory::returnToSystem();
+    trimPending = true;
     widthBefore = static_cast<float>(Screen::width());
 }
 
+// The stored picture is decoded on a worker, with the checks and the reduction of a freshly picked
+// one: a large file never stalls a frame and costs no more than the screen needs. Until it is
+// ready the background colour shows (or the picture shown so far, at a rebuild). A picture that
+// already covers a screen of this longer side is kept: it is what the file would give again.
 void NavierStokesSim::loadBackground() {
-    try {
-        auto* store = PreferenceStore::instance();
-        if (!store) throw std::runtime_error("no preference store");
-        // The checks and the reduction of a freshly picked picture: whatever the stored file holds
-        // costs no more than the screen needs. Its mipmaps follow the size it loads at.
-        auto picture = Gallery::loadToCover(store->dataDir() / "Photo.png", Screen::width(), Screen::height());
-        if (!picture) throw std::runtime_error("no readable saved picture");
-        setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels,
-                                               Texture::fullMipChain(picture->width, picture->height)));
-    } catch (...) {
+    const int side = std::max({Screen::width(), Screen::height(), 1});
+    if ((backgroundSide == side && background) || (backgroundLoad && backgroundLoadSide == side)) {
+        if (smat) smat->setTexture("_background", background.get());
+        return;
+    }
+    backgroundLoad.reset();
+    auto* store = PreferenceStore::instance();
+    std::error_code ec;
+    const auto file = store ? store->dataDir() / "Photo.png" : std::filesystem::path();
+    if (!store || !std::filesystem::exists(file, ec)) {
         Log::write("No saved background image found. Use default.");
         setBackgroundImage(nullptr);
+        return;
     }
+    int keptSide = backgroundSide;
+    if (!background) setBackgroundImage(nullptr);
+    else if (smat) smat->setTexture("_background", background.get());
+    backgroundSide = keptSide;
+    backgroundLoad = PictureLoad::start(file, Screen::width(), Screen::height());
+    backgroundLoadSide = side;
+    takeBackground();  // ready at once in a deterministic run and in a browser
+}
+
+void NavierStokesSim::takeBackground() {
+    if (!backgroundLoad || !backgroundLoad->ready()) return;
+    auto loaded = backgroundLoad->take();
+    backgroundLoad.reset();
+    if (!loaded.picture) {
+        Log::write("No saved background image found. Use default.");
+        setBackgroundImage(nullptr);
+    } else {
+        const Bitmap& picture = *loaded.picture;
+        // Its mipmaps follow the size it loads at; the worker made them.
+        setBackgroundImage(Texture::fromLevels(picture.width, picture.height, picture.pixels, loaded.mipmaps));
+        backgroundSide = backgroundLoadSide;
+    }
+    if (smat) setBackgroundType();
+}
+
+void NavierStokesSim::setBackgroundType() {
+    std::string type = listNameText("Background", "Type");
+    // While the stored picture is on its way, its place shows the background colour.
+    bool waiting = type == "Image" && backgroundLoad && backgroundSide == 0;
+    smat->setInt("_backgroundImg", type == "Image" && !waiting ? 1 : 0);
+    smat->setInt("_useBackgroundColor", type == "Color" || waiting ? 1 : 0);
 }
 
 void NavierStokesSim::resolutionChanged() {
@@ -294,6 +338,9 @@ void NavierStokesSim::simResolutionChanged() {
 }
 
 void NavierStokesSim::setBackgroundImage(std::unique_ptr<Texture> texture) {
+    // A picture handed in (a pick) is the one the stored file holds, at this screen's size.
+    backgroundSide = texture ? std::max({Screen::width(), Screen::height(), 1}) : 0;
+    backgroundLoad.reset();  // a stored picture still on its way must not replace this one
     background = texture ? std::move(texture) : Texture::fromResource("Test");
     if (smat) smat->setTexture("_background", background.get());
 }

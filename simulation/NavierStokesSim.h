@@ -9,6 +9,7 @@
 // Members are grouped by subsystem; touch handling and music members are defined in input/.
 #pragma once
 #include <map>
+#include <optional>
 #include <memory>
 #include <stack>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/gpu/Shader.h"
 #include "platform/gpu/Texture.h"
 #include "platform/input/Finger.h"
+#include "platform/media/PictureLoad.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
 #include "simulation/ColorGradient.h"
@@ -122,6 +124,8 @@ public:
     void resolutionChanged();
     void simResolutionChanged();
     void setBackgroundImage(std::unique_ptr<Texture> texture);  // null: the built-in "Test"
+    // The stored picture is being decoded (off the main thread); the background colour shows meanwhile.
+    bool backgroundLoading() const { return backgroundLoad.has_value(); }
     void setCam() {}  // the display plane fills the window by itself
 
     // --- Simulation passes --------------------------------------------------------------
@@ -200,4 +204,10 @@ private:
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
     std::unique_ptr<Texture> background;      // the picture bound to "_background"
     std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture
+    bool trimPending = false;                 // a rebuild freed targets since the last sweep
+    std::optional<PictureLoad> backgroundLoad;  // the stored picture, while it is decoded
+    int backgroundLoadSide = 0;               // the screen's longer side it is decoded to cover
+    int backgroundSide = 0;                   // the same for `background`; 0 for the built-in picture
+    void takeBackground();                    // the decoded picture, once it is ready
+    void setBackgroundType();                 // "_backgroundImg" and "_useBackgroundColor"
 };

@@ -67,6 +67,27 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::v
     return texture;
 }
 
+std::unique_ptr<Texture> Texture::fromLevels(int width, int height, const std::vector<std::uint8_t>& top,
+                                             const std::vector<std::vector<std::uint8_t>>& smaller) {
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
+        static_cast<int>(smaller.size()) >= fullMipChain(width, height) ||
+        top.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("mipmap levels do not match the texture size");
+    auto side = [](int full, std::size_t level) { return std::max(1, full >> level); };
+    for (std::size_t k = 1; k <= smaller.size(); ++k)
+        if (smaller[k - 1].size() != static_cast<std::size_t>(side(width, k)) * side(height, k) * 4)
+            throw std::invalid_argument("pixel count does not match a mipmap level");
+    std::unique_ptr<Texture> texture(new Texture(width, height));
+    texture->upload(top.data(), 4, 1);
+    if (!GpuEnabled::get() || smaller.empty()) return texture;
+    for (std::size_t k = 1; k <= smaller.size(); ++k)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k), GL_RGBA8, side(width, k), side(height, k), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller[k - 1].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(smaller.size()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return texture;
+}
+
 int Texture::fullMipChain(int width, int height) {
     int levels = 1;
     for (int side = std::max(width, height); side > 1; side /= 2) ++levels;

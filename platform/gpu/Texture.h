@@ -21,6 +21,12 @@ public:
     static std::unique_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba,
                                                int mipLevels = 1);
 
+    // RGBA pixels of the picture (`top`, width × height) and of its smaller mipmap levels, each
+    // halving the sides of the one before, rounding down, to at least 1. Made elsewhere (off the
+    // main thread), so the upload only copies; throws std::invalid_argument when a count is wrong.
+    static std::unique_ptr<Texture> fromLevels(int width, int height, const std::vector<std::uint8_t>& top,
+                                               const std::vector<std::vector<std::uint8_t>>& smaller);
+
     // Mipmap levels of a full chain for a picture of this size (1 for a single pixel).
     static int fullMipChain(int width, int height);
 

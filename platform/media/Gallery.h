@@ -67,10 +67,11 @@ public:
     // "Image.png" with n = 0, "Image 1.png" with n = 1, ...
     static std::string numberedName(const std::string& fileName, int n);
 
-private:
     // Runs a save off the main thread where there are threads (GallerySaveDesktop.cpp); a browser page
     // has none, so there it runs at once and answers ready (GallerySaveWeb.cpp).
     static std::shared_future<GallerySaveResult> inBackground(std::function<GallerySaveResult()> work);
+
+private:
     // Where a checked picture goes: into `folder` on a worker (GallerySaveDesktop.cpp), to the user in
     // a browser (GallerySaveWeb.cpp).
     static std::shared_future<GallerySaveResult> publishImage(Bitmap image, std::filesystem::path folder,

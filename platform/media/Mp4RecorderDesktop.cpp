@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/media/AudioFrameConverter.h"
-#include "platform/media/FfmpegError.h"
 #include "platform/media/Mp4Writer.h"
 #include "platform/sys/Log.h"
 
@@ -206,7 +205,12 @@ void Mp4Recorder::drainAudio() {
 
 void Mp4Recorder::completeFile() {
     drainAudio();
-    if (lastSlot < 0) throw FfmpegError("no picture was recorded");
+    if (lastSlot < 0) {  // a video without a picture plays nowhere: not a file worth keeping
+        writer->abandon();
+        Log::write("The recording had no picture yet; nothing was kept");
+        promise.set_value({Handover::failed, file, "no picture was recorded", 0, true});
+        return;
+    }
     if (!sound) startAudio();
     sound->drainResampler();
     // Picture and sound end together: the shorter one is extended (last picture, or silence).

@@ -12,4 +12,6 @@ struct RecordingResult {
     std::filesystem::path path;  // the finished file, or the name the browser handed it over as
     std::string error;           // why it failed; empty otherwise
     double seconds = 0;          // length of the video
+    // Stopped before its first picture (two quick presses): nothing is delivered, and nothing stays.
+    bool empty = false;
 };

@@ -39,7 +39,8 @@ public:
 
     // The page's answers, by session id.
     static void pageFailed(int id, const std::string& why);
-    static void pageFinished(int id, Handover outcome, const std::string& name, const std::string& why, double seconds);
+    static void pageFinished(int id, Handover outcome, bool empty, const std::string& name, const std::string& why,
+                             double seconds);
 
 private:
     // Page sessions by id, and the recorder each belongs to while it lives. An id outlives its
@@ -119,13 +120,14 @@ void VideoRecorderWeb::pageFailed(int id, const std::string& why) {
     if (found != live().end()) found->second->fail(why);
 }
 
-void VideoRecorderWeb::pageFinished(int id, Handover outcome, const std::string& name, const std::string& why,
-                                    double seconds) {
+void VideoRecorderWeb::pageFinished(int id, Handover outcome, bool empty, const std::string& name,
+                                    const std::string& why, double seconds) {
     auto found = live().find(id);
     if (found == live().end()) return;  // the app has moved on; the page has delivered what it could
     VideoRecorderWeb& recorder = *found->second;
-    RecordingResult video{outcome, recorder.file.parent_path() / name, outcome == Handover::failed ? why : "", seconds};
-    if (outcome == Handover::failed) recorder.fail(why);
+    RecordingResult video{outcome, recorder.file.parent_path() / name, outcome == Handover::failed ? why : "", seconds, empty};
+    if (empty) Log::write("The recording had no picture yet; nothing was kept");
+    else if (outcome == Handover::failed) recorder.fail(why);
     else Log::write(std::string("Video recording handed over (") + handoverWord(outcome) + "): " + name);
     recorder.answer(std::move(video));
 }
@@ -141,9 +143,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_failed(int id, const cha
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_finished(int id, int ok, const char* name,
                                                                  const char* handedOver, const char* why,
                                                                  double seconds) {
-    const Handover outcome = ok ? handoverNamed(handedOver ? handedOver : "") : Handover::failed;
+    const std::string how = handedOver ? handedOver : "";
+    const Handover outcome = ok ? handoverNamed(how) : Handover::failed;
     const std::string reason = why && *why ? why : "the browser could not hand the video over";
-    VideoRecorderWeb::pageFinished(id, outcome, name ? name : "", reason, seconds);
+    // "empty": the page filmed no picture, so nothing was handed over.
+    VideoRecorderWeb::pageFinished(id, outcome, !ok && how == "empty", name ? name : "", reason, seconds);
 }
 
 std::unique_ptr<VideoRecorder> VideoRecorder::start(const RecordingFormat& format, std::filesystem::path path,

@@ -1,11 +1,11 @@
 // A picture the build-time generators paint pixel by pixel and save small, as these files are what
 // a browser downloads: as PNG (libpng at its strongest compression; an opaque picture without its
 // alpha channel) or, for a smooth wash whose rounding noise PNG cannot squeeze, as JPEG
-// (libjpeg-turbo, full colour resolution, optimised coding).
+// (libjpeg-turbo's libjpeg interface, full colour resolution, optimised coding).
 // 3 channels for the opaque pictures, 4 for the icons, which are shapes on a transparent ground.
 #pragma once
 #include <png.h>
-#include <turbojpeg.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,21 +40,32 @@ public:
     // `quality` 1..100; the colour is kept at full resolution (no chroma subsampling).
     bool saveJpeg(const std::filesystem::path& path, int quality) const {
         std::vector<std::uint8_t> rgb = channels == 3 ? pixels : withoutAlpha();
+        FILE* file = open(path);
+        if (!file) return false;
+        jpeg_compress_struct jpeg{};
+        jpeg_error_mgr errors{};
+        jpeg.err = jpeg_std_error(&errors);  // a build tool: libjpeg's own exit on an error will do
+        jpeg_create_compress(&jpeg);
+        jpeg_stdio_dest(&jpeg, file);
+        jpeg.image_width = static_cast<JDIMENSION>(width);
+        jpeg.image_height = static_cast<JDIMENSION>(height);
+        jpeg.input_components = 3;
+        jpeg.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&jpeg);
+        jpeg_set_quality(&jpeg, quality, TRUE);
+        for (int i = 0; i < jpeg.num_components; ++i) jpeg.comp_info[i].h_samp_factor = jpeg.comp_info[i].v_samp_factor = 1;
+        jpeg.dct_method = JDCT_ISLOW;
         // Optimised Huffman tables, baseline: a progressive picture is smaller still but decodes
         // several times slower in the browser's decoder, at every start.
-        setenv("TJ_OPTIMIZE", "1", 1);
-        tjhandle encoder = tjInitCompress();
-        if (!encoder) return false;
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        bool written = tjCompress2(encoder, rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_444,
-                                   quality, TJFLAG_ACCURATEDCT) == 0;
-        tjDestroy(encoder);
-        FILE* file = written ? open(path) : nullptr;
-        written = file && std::fwrite(jpeg, 1, size, file) == size;
-        if (file) written = std::fclose(file) == 0 && written;
-        tjFree(jpeg);
-        return written;
+        jpeg.optimize_coding = TRUE;
+        jpeg_start_compress(&jpeg, TRUE);
+        while (jpeg.next_scanline < jpeg.image_height) {
+            JSAMPROW row = &rgb[static_cast<size_t>(jpeg.next_scanline) * width * 3];
+            jpeg_write_scanlines(&jpeg, &row, 1);
+        }
+        jpeg_finish_compress(&jpeg);
+        jpeg_destroy_compress(&jpeg);
+        return std::fclose(file) == 0;
     }
 
     const int width, height, channels;

@@ -63,11 +63,14 @@ public:
 
     // Runs the app like run() and kills it (SIGKILL) as soon as `killWhen()` holds, polled every
     // 20 ms; a run that ends first ends as usual. For tests of what a crash leaves behind.
-    AppRun runKilledWhen(std::vector<std::string> arguments, const std::function<bool()>& killWhen) const {
+    AppRun runKilledWhen(std::vector<std::string> arguments, const std::function<bool()>& killWhen,
+                         const std::vector<std::string>& environment = {}) const {
         std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", dataDir().string(), "--gallery-dir", galleryDir().string()};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return spawnAndWait(all, {}, &killWhen);
+        return spawnAndWait(all, environment, &killWhen);
     }
+    // What the running app has written to its output so far.
+    std::string outputSoFar() const { return readText(root / "output.txt"); }
 
     static std::string readText(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);

@@ -230,3 +230,27 @@ TEST_F(FluidPhysics, PiledUpDyeLevelsOffAndGivesWayToTheNewestColour) {
     EXPECT_GT(blue.at(cx, cy, 2), 2.0f * blue.at(cx, cy, 0)) << "the newest colour shows";
     for (float v : blue.rgba) ASSERT_TRUE(std::isfinite(v));
 }
+
+// A window being dragged: a rebuild at every frame, each for a size never seen before. Once it
+// stops, the app holds what one size needs, with every effect's own targets too; nothing waits
+// for the sweep.
+TEST_F(FluidPhysics, ResizingLeavesNoTargetOfAnOldSize) {
+    auto h = make("Connected");
+    for (const char* effect : {"Bloom", "Sunrays", "Flare", "Chromatic Abb."}) h->set(effect, "Enabled", true);
+    h->frame();
+    h->frame();
+    Graphics::finish();
+    const size_t pool = RenderTargetPool::size(), objects = GlObjects::liveCount();
+    for (int i = 0; i < 20; ++i) {
+        Screen::setOverride(240 + 13 * i, 520 - 11 * i);
+        h->frame();  // the rebuild
+        h->frame();  // every effect at the new size
+    }
+    Screen::setOverride(240, 520);
+    h->frame();
+    h->frame();
+    Graphics::finish();
+    EXPECT_EQ(RenderTargetPool::size(), pool);
+    EXPECT_EQ(GlObjects::liveCount(), objects);
+    EXPECT_EQ(RenderTargetPool::heldCount(), 0u);
+}

@@ -178,8 +178,8 @@ TEST(RenderTargetPool, TheSweepFreesSizesOfEarlierWindows) {
         Screen::setOverride(width, 2340);
         for (int i = 0; i < 3; ++i) h.frame();
     }
-    EXPECT_GT(RenderTargetPool::size(), steady);
-    // Two sweeps, five seconds apart: what the last one saw unborrowed is gone.
+    // Each rebuild lets go of the old size's targets at once, without waiting for a sweep.
+    EXPECT_EQ(RenderTargetPool::size(), steady);
     for (int i = 0; i < 11 * 60; ++i) h.frame();
     EXPECT_EQ(RenderTargetPool::size(), steady);
 }
