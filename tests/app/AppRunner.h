@@ -34,9 +34,11 @@ class AppSandbox {
 public:
     explicit AppSandbox(FirstStart start = FirstStart::tutorialSeen) {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(sandboxes()++));  // a test may keep several
+        std::string name = "vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                           info->name() + "-" + std::to_string(sandboxes()++);  // a test may keep several
+        // A parameterised test's names hold '/': one folder, not a parent that removal leaves behind.
+        std::replace(name.begin(), name.end(), '/', '-');
+        root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "gallery");
