@@ -9,6 +9,7 @@
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/ParameterRepair.h"
+#include "settings/PresetMerge.h"
 #include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -18,6 +19,10 @@ using Json = NavierStokesSettings::Json;
 
 void NavierStokesSettings::awake() {
     removeStartupLeftovers();
+    if (PreferenceStore* store = PreferenceStore::instance()) {
+        store->setMerger("settings", PresetMerge::mergeTexts);
+        seenOutsideChanges = store->outsideChanges();
+    }
     settingsObj = std::make_unique<Json>(loadDocument());
     insertNewSectionsFromSourceFile(*settingsObj);
     runMigrations(*settingsObj);
@@ -75,10 +80,30 @@ bool NavierStokesSettings::repairValues() {
 
 // --- Saving -----------------------------------------------------------------------------------
 
+void NavierStokesSettings::update() { followStore(); }
+
+void NavierStokesSettings::followStore() {
+    PreferenceStore* store = PreferenceStore::instance();
+    if (!store || !settingsObj) return;
+    std::uint64_t changes = store->outsideChanges();
+    if (changes == seenOutsideChanges) return;
+    seenOutsideChanges = changes;
+    // Their live look stays theirs; their presets become ours too.
+    auto theirs = SettingsDocument::parseObject(store->getString("settings"));
+    if (!theirs) return;
+    auto base = SettingsDocument::parseObject(lastSavedText);
+    if (!PresetMerge::mergeInto(*settingsObj, base ? &*base : nullptr, *theirs)) return;
+    Log::write("Presets saved in another window came in");
+    rebuildMenu();
+}
+
 void NavierStokesSettings::saveSettings() {
     if (!settingsObj) return;
-    if (PreferenceStore* store = PreferenceStore::instance())
-        store->setString("settings", SettingsDocument::compactText(*settingsObj));
+    followStore();  // what another writer stored is never written over
+    if (PreferenceStore* store = PreferenceStore::instance()) {
+        lastSavedText = SettingsDocument::compactText(*settingsObj);
+        store->setString("settings", lastSavedText);
+    }
     if (Host::exists()) {
         Host& host = Host::current();
         const Json* fps = listValue("Others", "FPS");

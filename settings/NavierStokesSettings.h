@@ -4,6 +4,7 @@
 // reads values through the accessors below at the moment it needs them; nothing is cached.
 // Main thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
 
     // --- Lifecycle and operations -------------------------------------------------------
     void awake() override;   // loading
+    void update() override;  // follows presets that another writer of the store saved
     void saveSettings();
     void insertNewSectionsFromSourceFile(Json& settings);
     Json& addNewSections(const Json& settings, Json& settingsPreset, const std::vector<std::string>& sectionsToInsert);
@@ -71,4 +73,10 @@ public:
 private:
     void removeStartupLeftovers();
     Json loadDocument();
+    void rebuildMenu();
+    // Takes in the presets that another tab or app instance stored since this one last looked.
+    void followStore();
+
+    std::string lastSavedText;             // the document as this component last stored it
+    std::uint64_t seenOutsideChanges = 0;  // the store's outsideChanges() when last followed
 };

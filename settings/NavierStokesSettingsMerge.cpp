@@ -27,12 +27,13 @@ Json firstObject(std::initializer_list<const Json*> candidates) {
     return Json::object();
 }
 
-void rebuildMenu() {
+}  // namespace
+
+void NavierStokesSettings::rebuildMenu() {
     if (!Host::exists()) return;
     GameObject* canvas = Host::current().find("Canvas");
     if (auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr) menu->createMenuItems();
 }
-}  // namespace
 
 void NavierStokesSettings::insertNewSectionsFromSourceFile(Json& settings) {
     auto reference = SettingsDocument::builtInObject("settings");

@@ -109,3 +109,43 @@ TEST(PreferenceStore, ManyRapidChangesEndWithTheLatestStateOnDisk) {
     store.flush();
     EXPECT_FALSE(nlohmann::json::parse(readText(dir.path / "prefs.json")).contains("drag"));
 }
+
+// Two app instances on one data folder: each write re-reads the file and keeps the other's keys; a
+// key both changed goes through its merger, which is handed what this store last read.
+TEST(PreferenceStore, TwoWritersOfOneFolderKeepEachOthersValues) {
+    TempDir dir;
+    {
+        PreferenceStore seed(dir.path);
+        seed.setString("list", "base");
+        seed.setInt("both", 1);
+    }
+    PreferenceStore a(dir.path), b(dir.path);
+    std::string seenBase, seenTheirs;
+    a.setMerger("list", [&](const std::string& base, const std::string& theirs, const std::string& ours) {
+        seenBase = base;
+        seenTheirs = theirs;
+        return ours + "+" + theirs;
+    });
+    b.setInt("fromB", 2);
+    b.setString("list", "b");
+    b.flush();
+    a.setInt("fromA", 1);
+    a.setString("list", "a");
+    a.flush();
+    auto file = nlohmann::json::parse(readText(dir.path / "prefs.json"));
+    EXPECT_EQ(file["fromA"], 1);
+    EXPECT_EQ(file["fromB"], 2);
+    EXPECT_EQ(file["both"], 1);
+    EXPECT_EQ(file["list"], "a+b");
+    EXPECT_EQ(seenBase, "base");
+    EXPECT_EQ(seenTheirs, "b");
+    // What came in from the other writer reads back here, and is counted.
+    EXPECT_EQ(a.getInt("fromB"), 2);
+    EXPECT_EQ(a.outsideChanges(), 1u);
+    // A key the other writer deleted stays deleted unless this one changed it.
+    b.deleteKey("both");
+    b.flush();
+    a.setInt("fromA", 3);
+    a.flush();
+    EXPECT_FALSE(nlohmann::json::parse(readText(dir.path / "prefs.json")).contains("both"));
+}

@@ -1,0 +1,103 @@
+// The real app on a data folder that misbehaves: special files where prefs.json should be, writes
+// that fail, a second instance writing the same folder. Each case asserts what the user keeps.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../AppRunner.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+long linesWith(const std::string& output, const std::string& text) {
+    long count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+    return count;
+}
+
+const std::vector<std::string> briefRun = {"--headless", "--size", "270x585", "--fixed-dt", "0.05", "--frames", "4"};
+
+std::string storedSettings(const AppSandbox& box) { return box.prefs()["settings"].get<std::string>(); }
+
+struct SpecialFile {
+    const char* name;
+    std::function<void(const std::filesystem::path& prefs)> make;
+};
+
+class SpecialStoreFile : public ::testing::TestWithParam<SpecialFile> {};
+
+// A FIFO once hung the start for ever, a link to /dev/zero grew memory until it ran out.
+TEST_P(SpecialStoreFile, IsKeptAsideUnreadAndTheAppStartsOnDefaults) {
+    AppSandbox box;
+    auto prefs = box.dataDir() / "prefs.json";
+    std::filesystem::remove(prefs);
+    GetParam().make(prefs);
+    auto run = box.run(briefRun);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(linesWith(run.output, "Preference store unreadable, moved aside to prefs.json.corrupt"), 1) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(box.dataDir() / "prefs.json.corrupt")));
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(prefs)));
+    EXPECT_TRUE(Json::parse(storedSettings(box)).contains("sections"));  // a fresh store on the defaults
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFolder, SpecialStoreFile,
+    ::testing::Values(
+        SpecialFile{"Fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        SpecialFile{"LinkToDevZero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        SpecialFile{"Folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        SpecialFile{"LargerThan64MB", [](const auto& p) {
+                        std::ofstream(p) << "{\"settings\": \"";
+                        std::filesystem::resize_file(p, (64u << 20) + 1);  // sparse: costs no disk
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const std::string threeChanges = R"({"t": 0.10, "menu": ["Fluid", "Speed"], "set": 0.5}
+{"t": 0.20, "menu": ["Fluid", "Speed"], "set": 0.6}
+{"t": 0.30, "menu": ["Presets", "Save as ..."], "set": "Mine"}
+{"t": 0.50, "quit": true}
+)";
+
+struct FailedWrite {
+    const char* name;
+    std::function<AppRun(const AppSandbox& box, std::vector<std::string> arguments)> run;
+    const char* reason;
+};
+
+class FailedWrites : public ::testing::TestWithParam<FailedWrite> {};
+
+TEST_P(FailedWrites, AreToldOnceInTheMessageLineAndLeaveNoTemporaryFile) {
+    AppSandbox box;
+    box.writeText("changes.jsonl", threeChanges);
+    auto run = GetParam().run(box, {"--headless", "--size", "270x585", "--fixed-dt", "0.05", "--script",
+                                    box.path("changes.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(linesWith(run.output, std::string("Settings could not be saved: ") + GetParam().reason), 1) << run.output;
+    EXPECT_EQ(linesWith(run.output, "Settings could not be saved"), 1) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(box.dataDir() / "prefs.json.tmp")));
+    EXPECT_EQ(box.prefs(), nlohmann::json({{"tutorialShown", 1}})) << "the old store is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFolder, FailedWrites,
+    ::testing::Values(
+        // A disk that fills up part-way through the write: files may grow to 30 KB, the store needs more.
+        FailedWrite{"DiskFull", [](const AppSandbox& box, std::vector<std::string> arguments) {
+                        std::vector<std::string> all{"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 60; exec \"$0\" \"$@\"",
+                                                     VORTELLE_BINARY, "--data-dir", box.dataDir().string(),
+                                                     "--gallery-dir", box.galleryDir().string()};
+                        all.insert(all.end(), arguments.begin(), arguments.end());
+                        return box.runRaw(all);
+                    }, "file too large"},
+        FailedWrite{"DataFolderIsAFile", [](const AppSandbox& box, std::vector<std::string> arguments) {
+                        box.writeText("not-a-folder", "x");
+                        std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", box.path("not-a-folder").string(),
+                                                     "--gallery-dir", box.galleryDir().string()};
+                        all.insert(all.end(), arguments.begin(), arguments.end());
+                        return box.runRaw(all);
+                    }, "not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
