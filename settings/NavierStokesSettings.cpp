@@ -6,6 +6,7 @@
 #include "platform/engine/Host.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "settings/ForgivingParser.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/ParameterRepair.h"
@@ -51,15 +52,28 @@ Json NavierStokesSettings::loadDocument() {
     PreferenceStore* store = PreferenceStore::instance();
     std::string text = store ? store->getString("settings") : std::string();
     if (text.empty()) return SettingsDocument::builtInDefault();
-    auto document = SettingsDocument::parseObject(text);
+    auto parsed = ForgivingParser::parse(text, SettingsDocument::maxDepth);
+    Json& document = parsed.root;
+    const Json* sections = JsonReader::member(&document, "sections");
+    const bool usable = sections && sections->is_object();
+    // Never throw the user's settings away: the text as it was goes where a later version can look
+    // at it, beside any copy kept before.
+    std::string kept;
+    if (parsed.damaged || !usable) {
+        kept = "settings.unreadable";
+        for (int n = 1; store && store->hasKey(kept); ++n) kept = "settings.unreadable." + std::to_string(n);
+        if (store) store->setString(kept, text);
+    }
+    if (!usable) {
+        Log::write("Stored settings are unreadable; kept as " + kept + ", using the built-in default");
+        return SettingsDocument::builtInDefault();
+    }
     // Good sections without presets are still the user's values: only the presets come back.
-    if (document && !SettingsDocument::isComplete(*document) && SettingsDocument::restorePresets(*document, SettingsDocument::builtInDefault()))
+    if (SettingsDocument::restorePresets(document, SettingsDocument::builtInDefault()))
         Log::write("Stored settings had no usable presets; the built-in presets were restored");
-    if (document && SettingsDocument::isComplete(*document)) return std::move(*document);
-    // Never throw the user's settings away: keep the text where a later version can look at it.
-    if (store) store->setString("settings.unreadable", text);
-    Log::write("Stored settings are unreadable; kept as settings.unreadable, using the built-in default");
-    return SettingsDocument::builtInDefault();
+    if (parsed.damaged)
+        Log::write("Stored settings were partly unreadable; kept as " + kept + ", using all that could be read");
+    return std::move(document);
 }
 
 bool NavierStokesSettings::repairValues() {

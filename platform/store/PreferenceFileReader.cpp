@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +41,12 @@ public:
         return open();
     }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return fail(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        errorAt = position;
+        return fail();
+    }
+
+    std::size_t errorAt = 0;  // characters read when the parse stopped; 0 while it has not
 
 private:
     bool keep(PreferenceFileReader::Value value) {
@@ -84,7 +90,24 @@ PreferenceFileReader::Result PreferenceFileReader::read(std::string_view text) {
     Result result;
     std::string valid = validUtf8(text);
     if (valid != text) result.damaged = true;
-    TopLevelMembers members(result);
-    Json::sax_parse(valid, &members);
+    // After a syntax error the parse starts again at the next member: a comma and a quote that opens
+    // a key. Inside a string a quote is always escaped, so that pair never lies within one.
+    std::string part = valid;
+    for (int restarts = 0; restarts < maxRestarts; ++restarts) {
+        TopLevelMembers members(result);
+        Json::sax_parse(part, &members);
+        if (!members.errorAt) break;
+        std::size_t from = std::min(members.errorAt - 1, part.size());  // the character it stopped at
+        std::size_t next = std::string::npos;
+        for (std::size_t comma = part.find(',', from); comma != std::string::npos; comma = part.find(',', comma + 1)) {
+            std::size_t quote = part.find_first_not_of(" \t\r\n", comma + 1);
+            if (quote != std::string::npos && part[quote] == '"') {
+                next = quote;
+                break;
+            }
+        }
+        if (next == std::string::npos) break;
+        part = "{" + part.substr(next);
+    }
     return result;
 }

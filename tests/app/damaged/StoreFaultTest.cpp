@@ -101,3 +101,65 @@ INSTANTIATE_TEST_SUITE_P(
                     }, "not a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
+
+namespace {
+Json builtInDefault() {
+    return Json::parse(AppSandbox::readText(std::filesystem::path(VORTELLE_RESOURCE_DIR) / "settings.json"));
+}
+
+struct DamagedText {
+    const char* name;
+    std::function<std::string(Json& doc)> damage;  // the stored settings text
+    bool keptAside;
+};
+
+class DamagedSettingsText : public ::testing::TestWithParam<DamagedText> {};
+
+// The user's own value and the presets around the damage survive, Save works, and the text as it
+// was is kept.
+TEST_P(DamagedSettingsText, KeepsTheUsersValuesAndSaveStillWorks) {
+    AppSandbox box;
+    Json doc = builtInDefault();
+    doc["sections"]["Fluid"]["Splat Force"]["current"] = 12.5;
+    const std::string text = GetParam().damage(doc);
+    std::ofstream(box.dataDir() / "prefs.json") << nlohmann::json{{"settings", text}, {"tutorialShown", 1}}.dump();
+    box.writeText("save.jsonl", R"({"t": 0.10, "menu": ["Presets", "Save as ..."], "set": "Mine"}
+{"t": 0.30, "quit": true}
+)");
+    auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.05", "--script", box.path("save.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto prefs = box.prefs();
+    auto stored = Json::parse(prefs["settings"].get<std::string>());
+    EXPECT_EQ(stored["sections"]["Fluid"]["Splat Force"]["current"], 12.5);
+    const Json& all = stored["Presets"]["Choose ..."]["all"];
+    ASSERT_TRUE(all.is_array());
+    EXPECT_EQ(all.back()["name"], "Mine");
+    EXPECT_EQ(all.back()["value"]["Fluid"]["Splat Force"]["current"], 12.5);
+    EXPECT_EQ(prefs.contains("settings.unreadable"), GetParam().keptAside) << run.output;
+    if (GetParam().keptAside) EXPECT_EQ(prefs["settings.unreadable"], text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DamagedSettingsText,
+    ::testing::Values(
+        DamagedText{"PresetsListIsNoArray", [](Json& d) {
+                        d["Presets"]["Choose ..."]["all"] = {{"Calm", 1}};
+                        return d.dump();
+                    }, false},
+        DamagedText{"ANumberNoDoubleHolds", [](Json& d) {
+                        d["sections"]["Fluid"]["Speed"]["current"] = 777.25;
+                        std::string text = d.dump();
+                        return text.replace(text.find("777.25"), 6, "1e400");
+                    }, true},
+        DamagedText{"AMemberNestedTooDeep", [](Json& d) {
+                        Json deep = Json::object();
+                        for (int i = 0; i < 100; ++i) deep = Json{{"d", deep}};
+                        d["sections"]["Fluid"]["Speed"]["deep"] = deep;
+                        return d.dump();
+                    }, true},
+        DamagedText{"CutOffInThePresets", [](Json& d) {
+                        std::string text = d.dump();
+                        return text.substr(0, text.find("\"Presets\"") + 20);
+                    }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace

@@ -50,7 +50,47 @@ TEST_F(SettingsLoad, UnreadableStoredTextIsKeptAsideAndTheDefaultLoaded) {
                   1);
         ASSERT_TRUE(fresh.settingsObj);
         EXPECT_EQ(*fresh.settingsObj, builtIn("settingsAndroid"));
+        store->deleteKey("settings.unreadable");
     }
+}
+
+// One bad spot hides nothing else: the text is kept whole under a name of its own, and what it
+// held around the bad spot is loaded.
+TEST_F(SettingsLoad, ADamagedDocumentKeepsAllThatCanBeRead) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Fluid"]["Speed"]["current"] = 2.5;
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "Mine"}, {"value", doc["sections"]}});
+    const std::string good = doc.dump();
+    Json deep = Json::object();
+    for (int i = 0; i < 200; ++i) deep = Json{{"d", deep}};
+    doc["sections"]["Fluid"]["Deep"] = deep;
+    const std::string tooDeep = doc.dump();
+    std::string overflow = good;
+    overflow.replace(overflow.find("2.5"), 3, "1e400");
+    const std::string cutOff = good.substr(0, good.find("\"Presets\"")) + "\"Presets\": {\"Choose ...\": [tru";
+    struct Case { const char* what; std::string text; double speed; bool keepsMine; };
+    int copies = 0;
+    for (const auto& c : std::vector<Case>{{"a number no double holds", overflow, 1, true},
+                                           {"a member nested too deep", tooDeep, 2.5, true},
+                                           {"cut off in the presets", cutOff, 2.5, false}}) {
+        SCOPED_TRACE(c.what);
+        store->setString("settings", c.text);
+        Log::Capture log;
+        NavierStokesSettings fresh;
+        fresh.awake();
+        const std::string kept = copies ? "settings.unreadable." + std::to_string(copies) : "settings.unreadable";
+        ++copies;
+        EXPECT_EQ(store->getString(kept), c.text);
+        EXPECT_TRUE(log.contains("Stored settings were partly unreadable; kept as " + kept));
+        EXPECT_FLOAT_EQ(fresh.getFloat("Fluid", "Speed"), c.speed);  // 1: the built-in value
+        int depth = 0;  // the too deep part of "Deep" is gone, what is above the limit stays
+        for (const Json* d = fresh.parameter("Fluid", "Deep"); d && d->is_object(); d = JsonReader::member(d, "d")) ++depth;
+        EXPECT_LT(depth, SettingsDocument::maxDepth);
+        const Json all = stored()["Presets"]["Choose ..."]["all"];
+        ASSERT_TRUE(all.is_array());
+        EXPECT_EQ(all.back()["name"] == "Mine", c.keepsMine);
+    }
+    EXPECT_EQ(store->getString("settings.unreadable"), overflow);  // the first copy stays
 }
 
 TEST_F(SettingsLoad, RemovesTheStartupLeftovers) {

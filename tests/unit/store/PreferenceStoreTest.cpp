@@ -68,7 +68,9 @@ TEST(PreferenceStore, ADamagedFileKeepsEveryReadableKey) {
              {"{\"a\": \"x\xffy\", \"settings\": \"{\\\"sections\\\":{}}\", \"n\": 5}",
               {{"a", "x\xef\xbf\xbdy"}, {"settings", "{\"sections\":{}}"}, {"n", 5}}},
              {R"({"settings": "{\"sections\":{}}", "deep": {"x": [1]}, "n": 5.0, "no": null})", doc},
-             {R"({"settings": "{\"sections\":{}}", "n": 5, "cut": tr)", doc}}) {
+             {R"({"settings": "{\"sections\":{}}", "n": 5, "cut": tr)", doc},
+             // A syntax error early costs only its own member.
+             {R"({"early": tru, "settings": "{\"sections\":{}}", "odd": [1,, "n": 5})", doc}}) {
         SCOPED_TRACE(c.text);
         TempDir dir;
         std::ofstream(dir.path / "prefs.json", std::ios::binary) << c.text;
