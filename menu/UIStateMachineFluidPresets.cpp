@@ -47,6 +47,7 @@ void UIStateMachineFluid::presetChosen(const std::string& name) {
 }
 
 void UIStateMachineFluid::loadPreset() {
+    endLookPreview(true);  // a preset chosen over a shown look: the look is left, not kept aside
     const Json* value = JsonReader::at(document(), {"Presets", "Choose ...", "current", "value"});
     if (!value || !value->is_object()) {
         // Loading nothing must not empty every setting.
@@ -56,12 +57,12 @@ void UIStateMachineFluid::loadPreset() {
     loadSections(*value);
 }
 
-void UIStateMachineFluid::loadSections(const Json& value) {
+void UIStateMachineFluid::loadSections(const Json& value, bool repair) {
     Json* root = document();
     if (!root) return;
     Json copy = value;
     JsonWriter::set(*root, {"sections"}, std::move(copy));
-    if (Settings) Settings->repairValues();  // a shared or old preset may hold broken values
+    if (Settings && repair) Settings->repairValues();  // a shared or old preset may hold broken values
     save();
     if (NavierStokesSim* sim = simulation()) sim->resChanged();
     if (Settings) Settings->refreshAutopilot();
@@ -109,6 +110,7 @@ void UIStateMachineFluid::savePreset(const std::string& presetName) {
 }
 
 void UIStateMachineFluid::storePreset(const std::string& name) {
+    endLookPreview(true);  // saved while a shared look is shown: that look is chosen
     Json* root = document();
     Json* all = presetList(root);
     if (!all) return;
@@ -129,6 +131,7 @@ void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
 void UIStateMachineFluid::answerReplace(bool replace) {
     std::string name = std::move(pendingPresetName);
     pendingPresetName.clear();
+    if (replaceAskedForLook && !replace) endLookPreview(false);
     replaceAskedForLook = false;
     if (confirmPanel)
         if (auto* animator = confirmPanel->getComponent<PanelAnimator>()) animator->hide();

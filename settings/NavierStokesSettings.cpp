@@ -114,7 +114,8 @@ void NavierStokesSettings::followStore() {
 void NavierStokesSettings::saveSettings() {
     if (!settingsObj) return;
     followStore();  // what another writer stored is never written over
-    if (PreferenceStore* store = PreferenceStore::instance()) {
+    PreferenceStore* store = storingHeld ? nullptr : PreferenceStore::instance();
+    if (store) {
         lastSavedText = SettingsDocument::compactText(*settingsObj);
         store->setString("settings", lastSavedText);
     }

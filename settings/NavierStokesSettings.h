@@ -32,6 +32,9 @@ public:
     int PressureIterations = 20;       // Jacobi iterations per frame
     NavierStokeOutputLayers OutputLayer = NavierStokeOutputLayers::result;  // not consulted
     NavierStokesSim* sim = nullptr;    // used only by saveSettings, for the shader upload
+    // While a shared look is only being shown, saveSettings applies the document but stores
+    // nothing: the store keeps the user's own look until they choose.
+    bool storingHeld = false;
 
     // The root of the document; null until loading has run.
     std::unique_ptr<Json> settingsObj;
