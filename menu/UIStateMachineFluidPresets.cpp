@@ -13,6 +13,7 @@
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -42,6 +43,9 @@ void UIStateMachineFluid::presetChosen(const std::string& name) {
     if (!choose || !choose->is_object()) return;
     JsonWriter::set(*choose, {"current", "name"}, name);
     setValue(*choose, name, true);
+    // The chosen preset is held complete, whichever form it was stored in.
+    if (const Json* value = JsonReader::at(choose, {"current", "value"}); value && value->is_object())
+        JsonWriter::set(*choose, {"current", "value"}, PresetValue::expand(*value, SettingsDocument::builtInSections()));
     save();
     createMenuItems();
 }
@@ -54,7 +58,7 @@ void UIStateMachineFluid::loadPreset() {
         Log::write("The chosen preset has no values; nothing loaded");
         return;
     }
-    loadSections(*value);
+    loadSections(PresetValue::expand(*value, SettingsDocument::builtInSections()));
 }
 
 void UIStateMachineFluid::loadSections(const Json& value, bool repair) {
@@ -114,7 +118,10 @@ void UIStateMachineFluid::storePreset(const std::string& name) {
     Json* root = document();
     Json* all = presetList(root);
     if (!all) return;
-    putPreset(*all, Json{{"name", name}, {"value", JsonReader::member(root, "sections") ? (*root)["sections"] : Json::object()}});
+    // Only what differs from the built-in values: thousands of presets stay small.
+    const Json* sections = JsonReader::member(root, "sections");
+    putPreset(*all, Json{{"name", name}, {"value", PresetValue::compact(sections ? *sections : Json::object(),
+                                                                      SettingsDocument::builtInSections())}});
     save();
     createMenuItems();
 }

@@ -107,16 +107,44 @@ void NavierStokesSettings::followStore() {
     if (!theirs) return;
     auto base = SettingsDocument::parseObject(lastSavedText);
     if (!PresetMerge::mergeInto(*settingsObj, base ? &*base : nullptr, *theirs)) return;
+    memberTextsCurrent = false;
     Log::write("Presets saved in another window came in");
     rebuildMenu();
 }
 
-void NavierStokesSettings::saveSettings() {
+std::string NavierStokesSettings::documentText(bool valuesOnly) {
+    const Json& root = *settingsObj;
+    bool reuse = valuesOnly && memberTextsCurrent && memberTexts.size() == root.size();
+    std::size_t at = 0;
+    for (auto member = root.begin(); reuse && member != root.end(); ++member) reuse = memberTexts[at++].first == member.key();
+    if (!reuse) {
+        memberTexts.clear();
+        for (const auto& [key, value] : root.items())
+            memberTexts.emplace_back(key, key == "sections" ? std::string() : SettingsDocument::compactText(value));
+        memberTextsCurrent = true;
+    }
+    // The same text as serialising the whole root at once.
+    std::string text = "{";
+    at = 0;
+    for (auto member = root.begin(); member != root.end(); ++member, ++at) {
+        if (at) text += ',';
+        text += SettingsDocument::compactText(Json(member.key()));
+        text += ':';
+        text += member.key() == "sections" ? SettingsDocument::compactText(*member) : memberTexts[at].second;
+    }
+    return text + '}';
+}
+
+void NavierStokesSettings::saveSettings() { save(false); }
+
+void NavierStokesSettings::saveValues() { save(true); }
+
+void NavierStokesSettings::save(bool valuesOnly) {
     if (!settingsObj) return;
     followStore();  // what another writer stored is never written over
     PreferenceStore* store = storingHeld ? nullptr : PreferenceStore::instance();
     if (store) {
-        lastSavedText = SettingsDocument::compactText(*settingsObj);
+        lastSavedText = documentText(valuesOnly);
         store->setString("settings", lastSavedText);
     }
     if (Host::exists()) {

@@ -11,6 +11,7 @@
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/TextField.h"
 #include "settings/LookLink.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 
 namespace {
@@ -29,7 +30,11 @@ TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndK
     start(documentWith(speed));
     ASSERT_TRUE(act("Presets", "Save as ...", "  Calm "));
     EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"})) << "the name is trimmed";
-    EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"], doc()["sections"]);
+    // Stored as what differs from the built-in values; chosen and loaded, it is the whole look again.
+    EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"],
+              PresetValue::compact(doc()["sections"], SettingsDocument::builtInSections()));
+    EXPECT_EQ(PresetValue::expand(doc()["Presets"]["Choose ..."]["all"][2]["value"], SettingsDocument::builtInSections()),
+              PresetValue::expand(doc()["sections"], SettingsDocument::builtInSections()));
     EXPECT_FALSE(menu->confirmPanel->activeSelf()) << "a new name asks nothing";
 
     // An existing name asks first: "Cancel" keeps the stored preset, "Replace" replaces it in place.

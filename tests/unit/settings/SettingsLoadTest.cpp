@@ -204,3 +204,18 @@ TEST_F(SettingsSaveEdge, InvalidUtf8TextIsStoredReplacedNotThrown) {
     EXPECT_NE(store->getString("settings").find("bad "), std::string::npos);
 }
 }  // namespace
+
+// A slider step re-serialises only the live values, yet stores exactly what a whole save would;
+// a change of the presets afterwards is not lost.
+TEST_F(SettingsLoad, AValuesOnlySaveStoresTheWholeDocument) {
+    settings.awake();
+    Json& doc = *settings.settingsObj;
+    doc["sections"]["Fluid"]["Speed"]["current"] = 1.75;
+    settings.saveValues();
+    EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(doc));
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "New"}, {"value", Json::object()}});
+    settings.saveSettings();
+    doc["sections"]["Fluid"]["Speed"]["current"] = 1.5;
+    settings.saveValues();
+    EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(doc));
+}
