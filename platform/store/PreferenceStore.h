@@ -62,6 +62,9 @@ public:
     std::optional<std::string> takeWriteFailure();
 
     void flush();  // blocks until the latest state is written (or has failed)
+    // Another writer stored values (in a browser: the `storage` event of another tab): those of the
+    // keys this store did not change come in at once. Main thread.
+    void readOutsideChanges();
     const std::filesystem::path& dataDir() const { return dir; }  // empty in memory
     std::filesystem::path filePath() const { return dir / "prefs.json"; }
 
@@ -84,9 +87,6 @@ private:
     void writeLatest(const Values& ours);
     Values merged(const Values& ours, const Values& theirs) const;
     Values storedNow();        // the stored values; `baseline` when none are readable
-    // Another writer stored values (a browser's `storage` event): those of the keys this store
-    // did not change come in at once.
-    void readOutsideChanges();
     void adopt(const Values& result, const Values& ours);  // takes `mutex`
     void noteWriteResult(const std::string& failure);      // takes `mutex`; "" when it worked
 
