@@ -71,6 +71,15 @@ public:
         return spawnAndWait(all, {}, &killWhen);
     }
 
+    // Runs the app like run(); `during(pid)` is called once it has been started (it may stop and
+    // continue it), then the run ends as usual. The output so far is in outputSoFar().
+    AppRun runWith(std::vector<std::string> arguments, const std::function<void(pid_t)>& during) const {
+        std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", dataDir().string(), "--gallery-dir", galleryDir().string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return spawnAndWait(all, {}, nullptr, &during);
+    }
+    std::string outputSoFar() const { return readText(root / "output-during.txt"); }
+
     static std::string readText(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -84,8 +93,8 @@ public:
 
 private:
     AppRun spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                        const std::function<bool()>* killWhen) const {
-        auto log = root / "output.txt";
+                        const std::function<bool()>* killWhen, const std::function<void(pid_t)>* during = nullptr) const {
+        auto log = root / (during ? "output-during.txt" : "output.txt");
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.insert(env.end(), environment.begin(), environment.end());
@@ -103,6 +112,7 @@ private:
         AppRun result;
         if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
             int status = 0;
+            if (during) (*during)(pid);
             while (killWhen && waitpid(pid, &status, WNOHANG) == 0) {
                 if ((*killWhen)()) {
                     kill(pid, SIGKILL);

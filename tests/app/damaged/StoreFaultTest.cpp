@@ -163,3 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
                     }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
+
+// Two app instances on one data folder: A has read the store, B saves a preset and quits, then A
+// saves its own. Both presets are kept, and each instance keeps its own look. A is held stopped
+// while B runs, so the order does not depend on either's speed.
+TEST(TwoInstances, KeepEachOthersPresets) {
+    AppSandbox box;
+    box.writeText("a.jsonl", R"({"t": 2.0, "menu": ["Presets", "Save as ..."], "set": "FromA"}
+{"t": 2.5, "quit": true}
+)");
+    box.writeText("b.jsonl", R"({"t": 0.1, "menu": ["Fluid", "Speed"], "set": 2}
+{"t": 0.2, "menu": ["Presets", "Save as ..."], "set": "FromB"}
+{"t": 0.4, "quit": true}
+)");
+    const std::vector<std::string> common = {"--headless", "--size", "270x585", "--fixed-dt", "0.05", "--script"};
+    auto argumentsFor = [&](const char* script) {
+        auto arguments = common;
+        arguments.push_back(box.path(script).string());
+        return arguments;
+    };
+    AppRun b;
+    auto a = box.runWith(argumentsFor("a.jsonl"), [&](pid_t pid) {
+        // Its first log lines come once the store is read and the scene is up.
+        for (int i = 0; i < 1500 && box.outputSoFar().empty(); ++i) usleep(10000);
+        ::kill(pid, SIGSTOP);
+        b = box.run(argumentsFor("b.jsonl"));
+        ::kill(pid, SIGCONT);
+    });
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    auto stored = Json::parse(storedSettings(box));
+    std::vector<std::string> names;
+    for (const auto& preset : stored["Presets"]["Choose ..."]["all"]) names.push_back(preset["name"]);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"FromB", "FromA"}));
+    EXPECT_EQ(stored["sections"]["Fluid"]["Speed"]["current"], 1) << "A's own look";
+}
