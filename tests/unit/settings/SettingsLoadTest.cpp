@@ -2,6 +2,7 @@
 
 #include "input/TouchAutoPilot.h"
 #include "settings/JsonReader.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 
 namespace {
@@ -218,4 +219,20 @@ TEST_F(SettingsLoad, AValuesOnlySaveStoresTheWholeDocument) {
     doc["sections"]["Fluid"]["Speed"]["current"] = 1.5;
     settings.saveValues();
     EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(doc));
+}
+
+// A preset saved as what differs from the built-in values comes through loading's migrations as it
+// was meant: its own values, and the built-in ones for the rest (no one-option list from a step
+// that adds an option, no values of the reference's preset).
+TEST_F(SettingsLoad, APresetOfChangedValuesOnlyKeepsItsMeaningThroughLoading) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Color"].erase("Pos. based gradient");  // an old document: the option step runs
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "Few"}, {"value", {{"Fluid", {{"Speed", {{"current", 2}}}}}}}});
+    store->setString("settings", doc.dump());
+    settings.awake();
+    const Json all = stored()["Presets"]["Choose ..."]["all"];
+    const Json few = PresetValue::expand(all.back()["value"], SettingsDocument::builtInSections());
+    EXPECT_EQ(few["Fluid"]["Speed"]["current"], 2);
+    EXPECT_EQ(few["Color"]["Type"]["all"], SettingsDocument::builtInSections()["Color"]["Type"]["all"]);
+    EXPECT_EQ(few["Bloom"], SettingsDocument::builtInSections()["Bloom"]);
 }
