@@ -155,6 +155,7 @@ PreferenceStore::Values PreferenceStore::storedNow() {
     // A copy gone or damaged since is no other writer's work: it counts as unchanged.
     Stored stored = readStored();
     if (stored.state != Stored::State::text) return baseline;
+    if (stored.text == baselineText) return baseline;  // nobody wrote since: no parse needed
     auto file = PreferenceFileReader::read(stored.text);
     return file.damaged ? baseline : std::move(file.values);
 }
@@ -168,6 +169,7 @@ void PreferenceStore::readOutsideChanges() {
     }
     Values result = merged(ours, theirs);
     baseline = theirs;
+    baselineText.clear();  // read, not written here: the next write parses what is stored
     adopt(result, ours);
     if (result != theirs) {
         {
@@ -185,11 +187,13 @@ void PreferenceStore::writeLatest(const Values& ours) {
     }
     int held = lockStored();
     Values result = merged(ours, storedNow());
-    std::string failure = writeStored(serialize(result));
+    std::string text = serialize(result);
+    std::string failure = writeStored(text);
     unlockStored(held);
     noteWriteResult(failure);
     if (!failure.empty()) return;
     baseline = result;
+    baselineText = std::move(text);
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const auto& [key, value] : ours)

@@ -112,6 +112,7 @@ private:
     std::condition_variable wake, written;
     Values values;
     Values baseline;                        // what this store last read or wrote (writing side only)
+    std::string baselineText;               // the text of it, when this store wrote it
     std::map<std::string, Merger> mergers;  // under mutex
     // Keys another writer's values came into and that were not read since; a key set while unread
     // was set from an older value, and its next write merges even when nothing else changed.
