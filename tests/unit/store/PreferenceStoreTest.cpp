@@ -151,3 +151,38 @@ TEST(PreferenceStore, TwoWritersOfOneFolderKeepEachOthersValues) {
     a.flush();
     EXPECT_FALSE(nlohmann::json::parse(readText(dir.path / "prefs.json")).contains("both"));
 }
+
+// A write that fails is told once, the next change tries again, and once writes work the next
+// failure is told again.
+TEST(PreferenceStore, AFailedWriteIsToldOnceAndTheNextChangeTriesAgain) {
+    TempDir dir;
+    auto folder = dir.path / "data";
+    PreferenceStore store(folder);
+    auto breakFolder = [&] {
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "a file where the folder was";
+    };
+    auto mendFolder = [&] {
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+    };
+    breakFolder();
+    Log::Capture log;
+    store.setInt("a", 1);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::optional<std::string>("not a directory"));
+    store.setInt("a", 2);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::nullopt) << "told once";
+    mendFolder();
+    store.setInt("a", 3);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::nullopt);
+    EXPECT_EQ(nlohmann::json::parse(readText(folder / "prefs.json"))["a"], 3);
+    breakFolder();
+    store.setInt("a", 4);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::optional<std::string>("not a directory")) << "told again";
+    EXPECT_EQ(log.lines().size(), 2u);
+    mendFolder();
+}
