@@ -91,23 +91,25 @@ PreferenceFileReader::Result PreferenceFileReader::read(std::string_view text) {
     std::string valid = validUtf8(text);
     if (valid != text) result.damaged = true;
     // After a syntax error the parse starts again at the next member: a comma and a quote that opens
-    // a key. Inside a string a quote is always escaped, so that pair never lies within one.
-    std::string part = valid;
+    // a key. Inside a string a quote is always escaped, so that pair never lies within one. The
+    // comma becomes the opening brace of the rest, so nothing is copied.
+    std::size_t start = 0;
     for (int restarts = 0; restarts < maxRestarts; ++restarts) {
         TopLevelMembers members(result);
-        Json::sax_parse(part, &members);
+        Json::sax_parse(valid.begin() + static_cast<std::ptrdiff_t>(start), valid.end(), &members);
         if (!members.errorAt) break;
-        std::size_t from = std::min(members.errorAt - 1, part.size());  // the character it stopped at
         std::size_t next = std::string::npos;
-        for (std::size_t comma = part.find(',', from); comma != std::string::npos; comma = part.find(',', comma + 1)) {
-            std::size_t quote = part.find_first_not_of(" \t\r\n", comma + 1);
-            if (quote != std::string::npos && part[quote] == '"') {
-                next = quote;
+        for (std::size_t comma = valid.find(',', start + members.errorAt - 1); comma != std::string::npos;
+             comma = valid.find(',', comma + 1)) {
+            std::size_t quote = valid.find_first_not_of(" \t\r\n", comma + 1);
+            if (quote != std::string::npos && valid[quote] == '"') {
+                next = comma;
                 break;
             }
         }
         if (next == std::string::npos) break;
-        part = "{" + part.substr(next);
+        valid[next] = '{';
+        start = next;
     }
     return result;
 }
