@@ -30,7 +30,8 @@ public:
     // Opens (or creates) the store in `dataDir`. A damaged prefs.json is moved aside with one log
     // line, to prefs.json.corrupt or, when that exists, the first free prefs.json.corrupt.N (on the
     // web: the stored text under that name); every key that could still be read
-    // (PreferenceFileReader) stays in the store and is written back.
+    // (PreferenceFileReader) stays in the store and is written back. When no copy can be made (a
+    // full quota, a folder that refuses) the original stays as it is and nothing is written this run.
     explicit PreferenceStore(std::filesystem::path dataDir);
     // A store kept in memory only: no folder, no file, no writer thread (fuzzing, benchmarks).
     PreferenceStore();
