@@ -165,13 +165,18 @@ private:
     void gradientChanged(int index, const std::string& paramName);
     void colorChanged(Color color, GameObject& colorChooser);
     void presetChosen(const std::string& name);
+    void holdChosenComplete(Json& choose);  // the chosen preset expanded to every value
     void storePreset(const std::string& name);
     void askBeforeReplacing(const std::string& name);
     void loadPreset();
-    // Replaces the live sections with `value` and applies them: repair, save, rebuild of the
-    // simulation, the autopilot and the menu.
-    void loadSections(const Json& value);
+    // Replaces the live sections with `value` and applies them: repair (unless `repair` is false:
+    // the user's own look coming back exactly), save, rebuild of the simulation, the autopilot and
+    // the menu.
+    void loadSections(const Json& value, bool repair = true);
     void keepLook(const std::string& name);
+    // Ends the showing of a shared look: kept, it is stored as the live look; not kept, the user's
+    // own look comes back exactly as it was. Nothing when no look is being shown.
+    void endLookPreview(bool keepShared);
     Routine tellWhenHanded(std::shared_ptr<const SharedLink::Handing> handing);
 
     // Effects on other components, applied from the handlers and at start-up.
@@ -197,6 +202,7 @@ private:
 
     std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
     bool replaceAskedForLook = false;  // that question came from lookPanel, with the menu closed
+    std::optional<Json> ownLook;       // the user's live sections while a shared look is shown
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;

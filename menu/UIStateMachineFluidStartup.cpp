@@ -65,6 +65,9 @@ void UIStateMachineFluid::start() {
 void UIStateMachineFluid::update() {
     // Tilt that cannot work says so once, whenever the sensor's answer came.
     if (std::string notice = Accelerometer::takeNotice(); !notice.empty()) MediaMessage::show(notice);
+    // A change the store could not keep is gone at the next start: the user hears of it at once.
+    if (PreferenceStore* store = PreferenceStore::instance())
+        if (auto failure = store->takeWriteFailure()) MediaMessage::show("Settings could not be saved: " + *failure, 6);
     // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
     if (!menuAnimator || menuAnimator->isShown()) return;
