@@ -62,6 +62,7 @@ void UIStateMachineFluid::start() {
 }
 
 void UIStateMachineFluid::update() {
+    refreshAdaptedNote();
     // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
     if (!menuAnimator || menuAnimator->isShown()) return;

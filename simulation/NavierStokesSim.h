@@ -25,6 +25,7 @@
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
 #include "simulation/ColorGradient.h"
+#include "simulation/QualityGovernor.h"
 #include "simulation/RenderTextureDoubleBuffered.h"
 
 class GameObject;
@@ -71,6 +72,7 @@ public:
         passVorticity = -1, passPressure = -1, passGradientSubtract = -1, passClear = -1, sunrayMask = -1,
         sunrayShader = -1, bloomFinal = -1, bloomBlur = -1, bloomPrefilter = -1, passBorder = -1, blurPass = -1,
         passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
+    int passResample = -1;                     // carries the fields over to new grids at a rebuild
     float widthBefore = 0;                     // screen width in pixels at the last rebuild
     float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
     SynthController* mainSequencer = nullptr;
@@ -118,6 +120,13 @@ public:
     void simResolutionChanged();
     void setBackgroundImage(std::unique_ptr<Texture> texture);  // null: the built-in "Test"
     void setCam() {}  // the display plane fills the window by itself
+
+    // --- Adaptive quality -----------------------------------------------------------------
+    // With "Device" / "Adaptive quality" on, the governor steps the grids (and, on the web, the
+    // pixel ratio) below the user's choice while frames come late; each step rebuilds.
+    QualityGovernor quality;
+    // "Adapted to 1024 to hold the frame rate" while the dye grid is below the user's choice; else empty.
+    std::string adaptedNote() const;
 
     // --- Simulation passes --------------------------------------------------------------
     void SetForce(float x, float y);
@@ -180,6 +189,19 @@ private:
     // Booleans in exception and log texts.
     static const char* truth(bool value) { return value ? "True" : "False"; }
     void measureScreen();
+    // The rungs of adaptive quality below the user's choice: lower "Resolution" values, then lower
+    // "Complexity" values (each highest first), then the pixel ratio's steps.
+    struct QualityLadder {
+        std::vector<float> dye, sim;
+        int ratio = 0;
+        int depth() const { return static_cast<int>(dye.size() + sim.size()) + ratio; }
+    };
+    QualityLadder qualityLadder() const;
+    float userDyeLongSide() const;
+    bool adaptQuality();  // feeds the governor this frame; true when it rebuilt
+    // Draws `from` resampled into `into` (a field of the grids being replaced into its new target).
+    void carryOver(RenderTarget& from, RenderTarget& into, bool isVelocity);
+    bool builtLandscape = false;  // the screen's orientation at the last rebuild
     RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
     void advance(RenderTextureDoubleBuffered& pair, int pass);
     void loadBackground();

@@ -39,6 +39,7 @@ public:
     int targetFrameRate() const { return targetFps; }
     void setTargetFrameRate(int fps) { targetFps = fps; }  // 0 or less: unpaced
     void setFixedFrameDelta(std::optional<double> seconds) { fixedFrameDelta = seconds; }
+    bool hasFixedFrameDelta() const { return fixedFrameDelta.has_value(); }
     int maxFixedStepsPerFrame = 5;
 
     // --- The loop -----------------------------------------------------------------------
