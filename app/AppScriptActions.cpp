@@ -26,6 +26,10 @@ void AppScriptActions::screenshot(const std::string& path) {
     if (takeScreenshot) takeScreenshot(path);
 }
 
+void AppScriptActions::resize(int width, int height) {
+    if (resizeWindow) resizeWindow(width, height);
+}
+
 void AppScriptActions::quit() {
     if (quitApp) quitApp();
 }

@@ -114,6 +114,7 @@ int VortelleApp::run() {
     scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
+    scriptActions.resizeWindow = [this](int w, int h) { window->setSize(w, h); };
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) -> std::string {
         return MenuScriptActions::act(*host, section, label, value);
     };
