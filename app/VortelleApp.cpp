@@ -149,13 +149,16 @@ int VortelleApp::finish() {
 bool VortelleApp::pollEvents() {
     if (audioDevice) audioDevice->catchUp(host->time().time);
     SDL_Event event;
+    bool hadEvents = false;
     while (SDL_PollEvent(&event)) {
+        hadEvents = true;
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         dispatch(event);
     }
     // Frames count from the first one in which the main scene's components run.
     mainSceneLive = SceneBuilder::mainSceneStarted(*host);
+    idlePacing.update(*host, hadEvents);
     if (options.frames && mainSceneLive && mainSceneFrames >= *options.frames) return false;
     return true;
 }

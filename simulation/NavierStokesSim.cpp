@@ -170,7 +170,9 @@ void NavierStokesSim::update() {
         resChanged();
         return;
     }
+    if (rests()) return;
     if (adaptQuality()) return;
+    ++fluidFrames;
     if (flag("Device", "Gyrosensor")) {
         Vector2 tilt = Accelerometer::read();
         SetForce(tilt.x, tilt.y);
@@ -230,6 +232,7 @@ void NavierStokesSim::collectShaderPasses() {
 }
 
 void NavierStokesSim::setShaderParams() {
+    wake();  // a setting changed: the picture is composed anew
     try {
         if (!smat) throw std::runtime_error("no material");
         Material& m = *smat;
@@ -291,6 +294,7 @@ void NavierStokesSim::measureScreen() {
 }
 
 void NavierStokesSim::resChanged() {
+    wake();
     measureScreen();
     colorUpdateTimer = 0;
     timeBetweenBigExplosions = 0;
@@ -371,6 +375,7 @@ void NavierStokesSim::simResolutionChanged() {
 }
 
 void NavierStokesSim::setBackgroundImage(std::unique_ptr<Texture> texture) {
+    wake();
     background = texture ? std::move(texture) : Texture::fromResource("Test");
     if (smat) smat->setTexture("_background", background.get());
 }

@@ -128,6 +128,21 @@ public:
     // "Adapted to 1024 to hold the frame rate" while the dye grid is below the user's choice; else empty.
     std::string adaptedNote() const;
 
+    // --- Rest (NavierStokesSimRest.cpp) -----------------------------------------------------
+    // With no finger down, the autopilot and the tilt force off and the picture settled (the
+    // velocity's largest value below restSpeed, or the dye faded below what a screen shows, for
+    // restAfter seconds), the frame step simulates and draws
+    // nothing: `result` keeps the settled picture. Any splat, setting, picture or rebuild wakes it
+    // for at least awakeFor seconds. The app slows its frames down while the fluid rests.
+    void wake();
+    bool atRest() const { return resting; }
+    long long fluidFrames = 0;  // frame steps that simulated and composed the fluid
+    static constexpr float restSpeed = 0.15f;   // simulation-grid texels per second
+    static constexpr float invisibleDye = 0.003f;  // below a step of an 8-bit screen
+    static constexpr float restAfter = 1.0f;    // seconds of settled velocity
+    static constexpr float awakeFor = 1.0f;     // seconds simulated after anything stirs
+    static constexpr float restCheckEvery = 0.25f;  // seconds between reads of the velocity
+
     // --- Simulation passes --------------------------------------------------------------
     void SetForce(float x, float y);
     void addCurlAndVorticity();
@@ -202,6 +217,11 @@ private:
     // Draws `from` resampled into `into` (a field of the grids being replaced into its new target).
     void carryOver(RenderTarget& from, RenderTarget& into, bool isVelocity);
     bool builtLandscape = false;  // the screen's orientation at the last rebuild
+    bool rests();          // decides this frame step; logs the change
+    // The velocity's largest component below restSpeed, or the dye too faint to see; reads back.
+    bool settled();
+    bool resting = false;
+    double awakeUntil = 0, settledSince = -1, nextRestCheck = 0;  // engine seconds
     RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
     void advance(RenderTextureDoubleBuffered& pair, int pass);
     void loadBackground();
