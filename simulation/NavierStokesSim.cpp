@@ -131,6 +131,9 @@ bool NavierStokesSim::adaptQuality() {
     if (!quality.frame(host.time().deltaTime, host.targetFrameRate(), ladder.depth())) return false;
     int ratioRung = std::clamp(quality.rung() - static_cast<int>(ladder.dye.size() + ladder.sim.size()), 0, ladder.ratio);
     PixelRatio::lower(ratioRung);  // the canvas's new size rebuilds through the width check
+    Log::write("Adaptive quality: step " + std::to_string(quality.rung()) + " of " + std::to_string(ladder.depth()) +
+               " (dye " + std::to_string(static_cast<int>(dyeLongSide())) + ", solver " +
+               std::to_string(static_cast<int>(simLongSide())) + ", pixel ratio " + std::to_string(ratioRung) + " steps down)");
     if (dyeLongSide() == dyeBefore && simLongSide() == simBefore) return false;
     resChanged();
     return true;

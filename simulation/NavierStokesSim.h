@@ -129,9 +129,9 @@ public:
     std::string adaptedNote() const;
 
     // --- Rest (NavierStokesSimRest.cpp) -----------------------------------------------------
-    // With no finger down, the autopilot and the tilt force off and the picture settled (the
-    // velocity's largest value below restSpeed, or the dye faded below what a screen shows, for
-    // restAfter seconds), the frame step simulates and draws
+    // With no finger down, the autopilot and the tilt force off and the picture settled for
+    // restAfter seconds (the dye faded below what a screen shows; or, where the dye does not fade,
+    // the velocity's largest value below restSpeed), the frame step simulates and draws
     // nothing: `result` keeps the settled picture. Any splat, setting, picture or rebuild wakes it
     // for at least awakeFor seconds. The app slows its frames down while the fluid rests.
     void wake();
@@ -218,7 +218,7 @@ private:
     void carryOver(RenderTarget& from, RenderTarget& into, bool isVelocity);
     bool builtLandscape = false;  // the screen's orientation at the last rebuild
     bool rests();          // decides this frame step; logs the change
-    // The velocity's largest component below restSpeed, or the dye too faint to see; reads back.
+    // Whether the picture can no longer change visibly (see above); reads back.
     bool settled();
     bool resting = false;
     double awakeUntil = 0, settledSince = -1, nextRestCheck = 0;  // engine seconds

@@ -11,6 +11,7 @@
 #include "platform/gpu/RenderTargetPool.h"
 #include "platform/input/TouchInput.h"
 #include "platform/sys/Log.h"
+#include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
 
 namespace {
@@ -44,10 +45,12 @@ float peakOf(const std::vector<float>& texels, int channels) {
 bool NavierStokesSim::settled() {
     if (!velocity || !density) return true;
     float speed = peakOf(Graphics::readPixels(velocity->Get()), 2);
-    if (speed < restSpeed) return true;
     if (!std::isfinite(speed)) return false;
-    // Still swirling (vorticity confinement keeps a fluid turning for long): settled all the same
-    // once the dye has faded below what a screen shows, read at the solver's coarse grid.
+    // Still, and the dye keeps its strength ("Durability" at its top): nothing on screen changes.
+    double durability = Settings ? Settings->getInt("Fluid", "Durability") : 0;
+    if (speed < restSpeed && durability == 4) return true;
+    // Still swirling (vorticity confinement keeps a fluid turning for long), or still fading:
+    // settled once the dye is below what a screen shows, read at the solver's coarse grid.
     auto [w, h] = grid(simLongSide());
     RenderTarget& sample = RenderTargetPool::getTemporary(w, h, RenderTextureFormat::ARGBHalf);
     carryOver(density->Get(), sample, false);
