@@ -20,12 +20,12 @@ double dyedShare(const Picture& picture) {
 }
 
 // The opening bursts dye the screen; the window then takes the new size and, a few frames later
-// (at a slow phone's 10 frames a second), the picture is taken.
+// (six, at a slow phone's 10 frames a second), the picture is taken.
 double shareAfterResize(const AppSandbox& box, const XvfbDisplay& display, const std::string& name, const char* size) {
     std::string script = "{\"t\": 1.6, \"screenshot\": \"" + box.path(name + "-before.png").string() + "\"}\n"
                          "{\"t\": 1.7, \"window\": " + size + "}\n"
-                         "{\"t\": 2.0, \"screenshot\": \"" + box.path(name + "-after.png").string() + "\"}\n"
-                         "{\"t\": 2.1, \"quit\": true}\n";
+                         "{\"t\": 2.3, \"screenshot\": \"" + box.path(name + "-after.png").string() + "\"}\n"
+                         "{\"t\": 2.4, \"quit\": true}\n";
     box.writeText(name + ".jsonl", script);
     auto run = box.run({"--size", "300x520", "--fixed-dt", "0.1", "--seed", "5", "--script", box.path(name + ".jsonl").string()},
                        display.environment());
