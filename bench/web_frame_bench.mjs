@@ -134,8 +134,6 @@ async function phoneRun(browser, url, adaptive) {
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  if (!process.argv.includes('--no-phone'))
-    for (const adaptive of [false, true]) await phoneRun(browser, server.url, adaptive);
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(recordDraws);
   await openApp(browser, server.url, { width: 540, height: 1170, page });
@@ -150,6 +148,10 @@ try {
   const frameMs = (Date.now() - started) / frames;
   const draws = await page.evaluate(() => { const log = window.drawLog; window.drawLog = null; return log; });
   const floorMs = await page.evaluate(replay, draws, 3) / frames;
+  await page.close();
+  // The phone runs come after, so the figures above are measured as they always were.
+  if (!process.argv.includes('--no-phone'))
+    for (const adaptive of [false, true]) await phoneRun(browser, server.url, adaptive);
   console.log(`draws_per_frame ${(draws.length / frames).toFixed(1)}`);
   console.log(`startup_ms ${startup.toFixed(0)}`);
   console.log(`frame_ms ${frameMs.toFixed(1)} floor_ms ${floorMs.toFixed(1)} ratio ${(frameMs / floorMs).toFixed(2)}`);
