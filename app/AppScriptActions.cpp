@@ -50,6 +50,10 @@ void AppScriptActions::screenshot(const std::string& path) {
     if (takeScreenshot) takeScreenshot(path);
 }
 
+void AppScriptActions::resize(int width, int height) {
+    if (resizeWindow) resizeWindow(width, height);
+}
+
 void AppScriptActions::quit() {
     if (quitApp) quitApp();
 }

@@ -19,5 +19,6 @@ public:
     // refused the value).
     virtual std::string menu(const std::string& section, const std::string& label, const nlohmann::json& value) = 0;
     virtual void screenshot(const std::string& path) = 0;
+    virtual void resize(int width, int height) = 0;  // the window, as a user's drag or a rotation would
     virtual void quit() = 0;
 };

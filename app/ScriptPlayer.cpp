@@ -35,13 +35,16 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
     if (body.contains("screenshot"))
         return body["screenshot"].is_string() && !body["screenshot"].get<std::string>().empty() ? "" : "has an empty \"screenshot\"";
     if (body.contains("quit")) return "";
+    if (body.contains("window"))
+        return isPoint(body["window"]) && body["window"][0] >= 1 && body["window"][1] >= 1 ? ""
+                                                                                      : "has a \"window\" that is not [width, height]";
     if (body.contains("menu")) {
         const auto& path = body["menu"];
         if (!path.is_array() || path.size() != 2 || !path[0].is_string() || !path[1].is_string())
             return "has a \"menu\" that is not [section, label]";
         return body.contains("set") ? "" : "has a \"menu\" without \"set\"";
     }
-    return "names no known event (touch, mouse, tap, key, menu, screenshot, quit)";
+    return "names no known event (touch, mouse, tap, key, menu, screenshot, window, quit)";
 }
 
 std::optional<std::vector<ScriptPlayer::Event>> ScriptPlayer::parse(const std::string& text, std::string& error) {
@@ -105,6 +108,8 @@ void ScriptPlayer::dispatch(const Event& event) {
         actions.key(b["key"].get<std::string>());
     } else if (b.contains("screenshot")) {
         actions.screenshot(b["screenshot"].get<std::string>());
+    } else if (b.contains("window")) {
+        actions.resize(b["window"][0].get<int>(), b["window"][1].get<int>());
     } else if (b.contains("quit")) {
         actions.quit();
     } else if (b.contains("menu")) {

@@ -117,6 +117,7 @@ int VortelleApp::run() {
     scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
+    scriptActions.resizeWindow = [this](int w, int h) { window->setSize(w, h); };
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) -> std::string {
         return MenuScriptActions::act(*host, section, label, value);
     };
@@ -151,13 +152,16 @@ int VortelleApp::finish() {
 bool VortelleApp::pollEvents() {
     if (audioDevice) audioDevice->catchUp(host->time().time);
     SDL_Event event;
+    bool hadEvents = false;
     while (SDL_PollEvent(&event)) {
+        hadEvents = true;
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         dispatch(event);
     }
     // Frames count from the first one in which the main scene's components run.
     mainSceneLive = SceneBuilder::mainSceneStarted(*host);
+    idlePacing.update(*host, hadEvents);
     if (options.frames && mainSceneLive && mainSceneFrames >= *options.frames) return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppScriptActions.h"
+#include "app/IdlePacing.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/HostOptions.h"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Gallery> gallery;
     std::unique_ptr<Host> host;
     AppScriptActions scriptActions;
+    IdlePacing idlePacing;
     std::string scriptFailure;
     std::vector<std::string> pendingScreenshots;  // written from the frame about to be shown
     std::vector<unsigned char> lastFrame;         // the last displayed frame, kept for --screenshot

@@ -60,6 +60,7 @@ void UIStateMachineFluid::createMenuItems() {
     if (!contentWrapper || !root) return;
     setTemplatesActive(true);
     UiTree::removeChildren(*contentWrapper);
+    adaptedNoteRow = nullptr;
 
     GameObject& presets = contentWrapper->scene().createObject("Presets", contentWrapper);
     presets.setActive(false);
@@ -255,6 +256,7 @@ void UIStateMachineFluid::createParameterSectionDropdown(Json& param, GameObject
     }
     dropdown->setValueWithoutNotify(selected);
     dropdown->onValueChanged = [this, dropdown](int) { dropdownValueChanged(*dropdown); };
+    if (sectionName == "Fluid" && paramName == "Resolution") createAdaptedNote();
 }
 
 int UIStateMachineFluid::imageSelection(const std::string& paramName, size_t imageCount) const {

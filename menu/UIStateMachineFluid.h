@@ -181,6 +181,11 @@ private:
 
     // Effects on other components, applied from the handlers and at start-up.
     NavierStokesSim* simulation() const;
+    // The line under "Resolution" while adaptive quality draws below the user's choice
+    // (UIStateMachineFluidQuality.cpp); the row is the heading template's copy.
+    void createAdaptedNote();
+    void refreshAdaptedNote();
+    GameObject* adaptedNoteRow = nullptr;
     TouchAutoPilot* autopilot() const;
     void applySliderEffects(const std::string& paramName, const std::string& sectionName);
     void applyToggleEffects(const std::string& paramName, const std::string& sectionName, bool on);

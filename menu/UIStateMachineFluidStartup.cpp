@@ -68,6 +68,7 @@ void UIStateMachineFluid::update() {
     // A change the store could not keep is gone at the next start: the user hears of it at once.
     if (PreferenceStore* store = PreferenceStore::instance())
         if (auto failure = store->takeWriteFailure()) MediaMessage::show("Settings could not be saved: " + *failure, 6);
+    refreshAdaptedNote();
     // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
     if (!menuAnimator || menuAnimator->isShown()) return;

@@ -27,6 +27,7 @@
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
 #include "simulation/ColorGradient.h"
+#include "simulation/QualityGovernor.h"
 #include "simulation/RenderTextureDoubleBuffered.h"
 
 class GameObject;
@@ -74,6 +75,7 @@ public:
         passVorticity = -1, passPressure = -1, passGradientSubtract = -1, passClear = -1, sunrayMask = -1,
         sunrayShader = -1, bloomFinal = -1, bloomBlur = -1, bloomPrefilter = -1, passBorder = -1, blurPass = -1,
         passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
+    int passResample = -1;                     // carries the fields over to new grids at a rebuild
     float widthBefore = 0;                     // screen width in pixels at the last rebuild
     float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
     SynthController* mainSequencer = nullptr;
@@ -127,6 +129,28 @@ public:
     // The stored picture is being decoded (off the main thread); the background colour shows meanwhile.
     bool backgroundLoading() const { return backgroundLoad.has_value(); }
     void setCam() {}  // the display plane fills the window by itself
+
+    // --- Adaptive quality -----------------------------------------------------------------
+    // With "Device" / "Adaptive quality" on, the governor steps the grids (and, on the web, the
+    // pixel ratio) below the user's choice while frames come late; each step rebuilds.
+    QualityGovernor quality;
+    // "Adapted to 1024 to hold the frame rate" while the dye grid is below the user's choice; else empty.
+    std::string adaptedNote() const;
+
+    // --- Rest (NavierStokesSimRest.cpp) -----------------------------------------------------
+    // With no finger down, the autopilot and the tilt force off and the picture settled for
+    // restAfter seconds (the dye faded below what a screen shows; or, where the dye does not fade,
+    // the velocity's largest value below restSpeed), the frame step simulates and draws
+    // nothing: `result` keeps the settled picture. Any splat, setting, picture or rebuild wakes it
+    // for at least awakeFor seconds. The app slows its frames down while the fluid rests.
+    void wake();
+    bool atRest() const { return resting; }
+    long long fluidFrames = 0;  // frame steps that simulated and composed the fluid
+    static constexpr float restSpeed = 0.15f;   // simulation-grid texels per second
+    static constexpr float invisibleDye = 0.003f;  // below a step of an 8-bit screen
+    static constexpr float restAfter = 1.0f;    // seconds of settled velocity
+    static constexpr float awakeFor = 1.0f;     // seconds simulated after anything stirs
+    static constexpr float restCheckEvery = 0.25f;  // seconds between reads of the velocity
 
     // --- Simulation passes --------------------------------------------------------------
     void SetForce(float x, float y);
@@ -189,6 +213,24 @@ private:
     // Booleans in exception and log texts.
     static const char* truth(bool value) { return value ? "True" : "False"; }
     void measureScreen();
+    // The rungs of adaptive quality below the user's choice: lower "Resolution" values, then lower
+    // "Complexity" values (each highest first), then the pixel ratio's steps.
+    struct QualityLadder {
+        std::vector<float> dye, sim;
+        int ratio = 0;
+        int depth() const { return static_cast<int>(dye.size() + sim.size()) + ratio; }
+    };
+    QualityLadder qualityLadder() const;
+    float userDyeLongSide() const;
+    bool adaptQuality();  // feeds the governor this frame; true when it rebuilt
+    // Draws `from` resampled into `into` (a field of the grids being replaced into its new target).
+    void carryOver(RenderTarget& from, RenderTarget& into, bool isVelocity);
+    bool builtLandscape = false;  // the screen's orientation at the last rebuild
+    bool rests();          // decides this frame step; logs the change
+    // Whether the picture can no longer change visibly (see above); reads back.
+    bool settled();
+    bool resting = false;
+    double awakeUntil = 0, settledSince = -1, nextRestCheck = 0;  // engine seconds
     RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
     void advance(RenderTextureDoubleBuffered& pair, int pass);
     void loadBackground();

@@ -39,7 +39,16 @@ public:
     int targetFrameRate() const { return targetFps; }
     void setTargetFrameRate(int fps) { targetFps = fps; }  // 0 or less: unpaced
     void setFixedFrameDelta(std::optional<double> seconds) { fixedFrameDelta = seconds; }
+    bool hasFixedFrameDelta() const { return fixedFrameDelta.has_value(); }
     int maxFixedStepsPerFrame = 5;
+    // While idle (nothing moves, no input), frames come at most idleFrameRate a second, and the
+    // wait between them ends early when an event arrives: waitForEvents(seconds) on the desktop,
+    // eventsPending() before a browser's animation frame. A run at a fixed frame time never idles.
+    bool idle = false;
+    double idleFrameRate = 4;
+    std::function<void(double)> waitForEvents;
+    std::function<bool()> eventsPending;
+    double secondsSinceFrameStart() const { return lastFrameStart < 0 ? 1e9 : clock.now() - lastFrameStart; }
 
     // --- The loop -----------------------------------------------------------------------
     std::function<bool()> pollEvents;  // called first in a frame; false ends the loop

@@ -4,6 +4,7 @@
 // A page that sets Module.vortelleStepping runs frames only when asked, through
 // Module._vortelle_run_frames(n) once it heard "Started", and hears "Idle" once they are done: tests step exactly as many
 // frames as they mean to, whatever the machine's speed.
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <exception>
@@ -41,6 +42,10 @@ void frame(void* argument) {
     int fps = host->targetFrameRate();
     emscripten_set_main_loop_timing(EM_TIMING_RAF, fps > 0 && fps <= 40 ? 2 : 1);
     if (framesAllowed == 0) return;
+    // Idle: skip animation frames until the idle rate or an event asks for one.
+    if (host->idle && framesAllowed < 0 && host->secondsSinceFrameStart() < 1.0 / host->idleFrameRate &&
+        !(host->eventsPending && host->eventsPending()))
+        return;
     if (!host->quitting() && runnable()) {
         host->runFrame();
         vortelle_count_frame();
@@ -61,6 +66,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_run_frames(int count) {
 void Host::run() {
     if (EM_ASM_INT({ return Module['vortelleStepping'] ? 1 : 0; })) framesAllowed = 0;
     GpuContext::watch();
+    // The page's handlers queue SDL's events as they come; one waiting ends an idle pause.
+    if (!eventsPending)
+        eventsPending = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; };
     PageHooks::notify("Started");
     emscripten_set_main_loop_arg(frame, this, 0, true);
 }

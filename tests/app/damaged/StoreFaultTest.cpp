@@ -1,5 +1,6 @@
 // The real app on a data folder that misbehaves: special files where prefs.json should be, writes
 // that fail, a second instance writing the same folder. Each case asserts what the user keeps.
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,9 +185,15 @@ TEST(TwoInstances, KeepEachOthersPresets) {
     };
     AppRun b;
     auto a = box.runWith(argumentsFor("a.jsonl"), [&](pid_t pid) {
-        // Its first log lines come once the store is read and the scene is up.
-        for (int i = 0; i < 1500 && box.outputDuring().empty(); ++i) usleep(10000);
+        // This line comes once the store is read and the scene is up.
+        for (int i = 0; i < 1500 && box.outputDuring().find("No saved background image") == std::string::npos; ++i)
+            usleep(10000);
+        // Stopped outside a write of its own: the folder's lock, which every write holds, is ours
+        // while it stops (a write it was about to begin waits, unheld).
+        int folder = ::open(box.dataDir().c_str(), O_RDONLY | O_DIRECTORY);
+        ::flock(folder, LOCK_EX);
         ::kill(pid, SIGSTOP);
+        ::close(folder);
         b = box.run(argumentsFor("b.jsonl"));
         ::kill(pid, SIGCONT);
     });

@@ -14,12 +14,15 @@ std::string shotAt(const AppSandbox& box, double t, const std::string& name) {
     return "{\"t\": " + std::to_string(t) + ", \"screenshot\": \"" + box.path(name).string() + "\"}\n";
 }
 
-// Mean difference over a patch inside the menu button (top left), clear of its caption and corners.
-double menuButtonChange(const Picture& a, const Picture& b) {
-    double sum = 0;
-    for (int y = 18; y < 26; ++y)
-        for (int x = 16; x < 28; ++x) sum += Picture::difference(a, b, x, y);
-    return sum / 96;
+// Near-white pixels of the menu button's caption ("Menu", top left). The button's face lets a little
+// of the fluid through, and the fluid goes on behind it (a rebuild carries it over), so its caption
+// is what tells that the button is still shown.
+long menuCaption(const Picture& p) {
+    long white = 0;
+    for (int y = 30; y < 50; ++y)
+        for (int x = 16; x < 64; ++x)
+            if (p.at(x, y)[0] > 180 && p.at(x, y)[1] > 180 && p.at(x, y)[2] > 180) ++white;
+    return white;
 }
 
 // The built-in document with "Background" first and set to a colour, so that its colour row sits
@@ -57,8 +60,10 @@ TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFlui
     EXPECT_EQ(doc["sections"]["Fluid"]["Complexity"]["current"]["name"], "Fairly high");
     // A finger the fluid saw would have hidden the menu button.
     auto before = Picture::load(box.path("before.png"));
-    EXPECT_LT(menuButtonChange(before, Picture::load(box.path("chosen.png"))), 10) << "the choice";
-    EXPECT_LT(menuButtonChange(before, Picture::load(box.path("dismissed.png"))), 10) << "the tap that closed the list";
+    ASSERT_GT(menuCaption(before), 20);
+    EXPECT_GT(menuCaption(Picture::load(box.path("chosen.png"))), menuCaption(before) * 7 / 10) << "the choice";
+    EXPECT_GT(menuCaption(Picture::load(box.path("dismissed.png"))), menuCaption(before) * 7 / 10)
+        << "the tap that closed the list";
 }
 
 TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
