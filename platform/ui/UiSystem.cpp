@@ -268,7 +268,14 @@ void UiSystem::updateFont(float pixelsPerUnit) {
         config.SizePixels = wanted;
         io.Fonts->AddFontDefault(&config);
     }
-    ImGui_ImplOpenGL3_DestroyDeviceObjects();  // the next frame uploads the new atlas
+    // Only the atlas's texture is made again, at once. Dropping all of the backend's device objects
+    // instead (for its next frame to remake) left every control drawn invisible after a window
+    // manager resized the window (F11): the interface was gone for the session.
+    if (fontPixels > 0) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        while (glGetError() != GL_NO_ERROR) {}
+    }
     fontPixels = wanted;
 }
 
