@@ -11,7 +11,12 @@ public:
     // Coordinates are window pixels with the origin at the top left.
     virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
     virtual void tap(float x, float y) = 0;
+    // A key pressed and released within one frame, by SDL's key name ("F11", "Backspace").
     virtual void key(const std::string& name) = 0;
+    // Text typed on a keyboard, as SDL delivers it (UTF-8).
+    virtual void text(const std::string& typed) = 0;
+    // A tap on the middle of a menu row's control; empty when done, else "names no menu row".
+    virtual std::string tapRow(const std::string& section, const std::string& label) = 0;
     // Acts through the row's own control. Empty when done; otherwise what went wrong, as the end
     // of a sentence that begins with the script line ("names no menu row", or why the row
     // refused the value).

@@ -64,7 +64,9 @@ protected:
 
     AppRun runWindowed(const AppSandbox& box, const std::string& name, const std::string& script) const {
         box.writeText(name + ".jsonl", script);
-        return box.run({"--size", "300x540", "--fixed-dt", "0.02", "--seed", "4", "--script", box.path(name + ".jsonl").string()},
+        // The app's own clock, not a fixed step: the window manager works in real time, so the
+        // script's pauses must be real seconds however fast or slow the frames come.
+        return box.run({"--size", "300x540", "--seed", "4", "--script", box.path(name + ".jsonl").string()},
                        {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     }
 
@@ -133,8 +135,8 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         SCOPED_TRACE(c.name);
         std::string buttons = box.path(std::string(c.name) + "-buttons.png").string();
         std::string menu = box.path(std::string(c.name) + "-menu.png").string();
-        // The window manager carries the toggles out in its own time: two seconds of frames
-        // (a hundred) are left for it before anything is looked at.
+        // The window manager carries the toggles out in its own time: two seconds are left for it
+        // before anything is looked at.
         std::string script = c.keys + "{\"t\": " + std::to_string(c.settled) + ", \"screenshot\": \"" + buttons + "\"}\n" +
                              "{\"t\": " + std::to_string(c.settled + 0.1) + ", \"tap\": [" + std::to_string(tapX) + ", " +
                              std::to_string(tapY) + "]}\n" + "{\"t\": " + std::to_string(c.settled + 0.8) +
