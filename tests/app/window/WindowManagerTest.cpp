@@ -74,21 +74,6 @@ protected:
     static inline std::string display;
 };
 
-// Pixels of the buttons' own colour (a dark slate, nearly opaque over the fluid) in a region.
-long buttonPixels(const Picture& p, int x0, int y0, int x1, int y1, long* sumX = nullptr, long* sumY = nullptr) {
-    long n = 0;
-    for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-            const auto* px = p.at(x, y);
-            if (std::abs(px[0] - 38) <= 22 && std::abs(px[1] - 42) <= 22 && std::abs(px[2] - 56) <= 22) {
-                ++n;
-                if (sumX) *sumX += x;
-                if (sumY) *sumY += y;
-            }
-        }
-    return n;
-}
-
 std::string key(double t, const std::string& name) {
     return "{\"t\": " + std::to_string(t) + ", \"key\": \"" + name + "\"}\n";
 }
@@ -106,7 +91,7 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
     auto first = Picture::load(box.path("plain.png"));
     ASSERT_TRUE(first.valid());
     long sx = 0, sy = 0;
-    long menuPixels = buttonPixels(first, 0, 0, first.width / 3, first.height / 6, &sx, &sy);
+    long menuPixels = first.controlPixels(0, 0, first.width / 3, first.height / 6, &sx, &sy);
     ASSERT_GT(menuPixels, 800) << "the Menu button at the start";
     const int tapX = int(sx / menuPixels), tapY = int(sy / menuPixels);
 
@@ -148,10 +133,10 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         ASSERT_TRUE(before.valid() && after.valid());
         EXPECT_EQ(before.width, first.width) << "back in its window";
         EXPECT_EQ(before.height, first.height);
-        EXPECT_GT(buttonPixels(before, 0, 0, before.width / 3, before.height / 6), menuPixels / 2) << "Menu is drawn";
-        EXPECT_GT(buttonPixels(before, before.width * 2 / 3, 0, before.width, before.height / 4), menuPixels) << "Shot and Rec";
-        long middleBefore = buttonPixels(before, 0, before.height / 4, before.width, before.height * 3 / 4);
-        long middleAfter = buttonPixels(after, 0, after.height / 4, after.width, after.height * 3 / 4);
+        EXPECT_GT(before.controlPixels(0, 0, before.width / 3, before.height / 6), menuPixels / 2) << "Menu is drawn";
+        EXPECT_GT(before.controlPixels(before.width * 2 / 3, 0, before.width, before.height / 4), menuPixels) << "Shot and Rec";
+        long middleBefore = before.controlPixels(0, before.height / 4, before.width, before.height * 3 / 4);
+        long middleAfter = after.controlPixels(0, after.height / 4, after.width, after.height * 3 / 4);
         EXPECT_GT(middleAfter, middleBefore + 3 * menuPixels) << "the menu's rows after the tap on Menu";
     }
 }
