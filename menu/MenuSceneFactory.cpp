@@ -172,7 +172,10 @@ GameObject& makeWindow(Scene& scene, GameObject& canvas, UIStateMachineFluid& me
     box(window, {0, 0}, {0, 0}, {R::windowLeft, 0}, {R::windowWidth, 400});
     window.addComponent<Panel>();
     GameObject& title = scene.createObject("Title", &window);
-    box(title, {0, 0}, {0, 0}, {16, 8}, {R::windowWidth - 32, 36});
+    // As wide as the panel, whose width follows the window.
+    auto& titleRect = box(title, {0, 0}, {0, 0}, {16, 8}, {R::windowWidth - 32, 36});
+    titleRect.anchorMax = {1, 0};
+    titleRect.size = {-32, 36};
     title.addComponent<Label>().text = "Settings";
     GameObject& help = scene.createObject("Help", &window);
     box(help, {0, 0}, {0, 0}, {150, 6}, {96, 40});
@@ -292,6 +295,8 @@ ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& pane
 MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas, NavierStokesSettings& settings) {
     Made made;
     if (!canvas.getComponent<Canvas>()) canvas.addComponent<Canvas>();
+    // The panel's rows and the buttons' row above it need this much of the window's short side.
+    canvas.getComponent<Canvas>()->minimumShortSide = MenuLayout::narrowestPanel + 2 * MenuLayout::margin + 16;
     if (!canvas.getComponent<RectTransform>()) canvas.addComponent<RectTransform>().stretch();
     auto& menu = canvas.addComponent<UIStateMachineFluid>();
     menu.Settings = &settings;

@@ -8,5 +8,7 @@
 float Canvas::pixelsPerUnit() const {
     if (scaleFactor > 0) return scaleFactor;
     float shortSide = float(std::min(Screen::width(), Screen::height()));
-    return std::max({DisplayMetrics::density(), shortSide / 720.0f, 0.25f});
+    float scale = std::max(DisplayMetrics::density(), shortSide / 720.0f);
+    if (minimumShortSide > 0) scale = std::min(scale, shortSide / minimumShortSide);
+    return std::max(scale, 0.25f);
 }

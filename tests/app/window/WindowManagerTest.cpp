@@ -140,3 +140,22 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         EXPECT_GT(middleAfter, middleBefore + 3 * menuPixels) << "the menu's rows after the tap on Menu";
     }
 }
+
+TEST_F(WindowManager, AWindowLargerThanTheScreenIsMadeToFitAndSaysSoOnce) {
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    AppSandbox box;
+    auto run = box.run({"--size", "2560x1440", "--frames", "3", "--screenshot", box.path("big.png").string()},
+                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto shot = Picture::load(box.path("big.png"));
+    ASSERT_TRUE(shot.valid());
+    EXPECT_LE(shot.width, 1280);
+    EXPECT_LE(shot.height, 1024);
+    EXPECT_NEAR(double(shot.width) / shot.height, 2560.0 / 1440.0, 0.01) << "its shape kept";
+    const std::string line = "The window of 2560x1440 is larger than the screen's 1280x1024: opened at ";
+    auto first = run.output.find(line);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, first + 1), std::string::npos) << "one line";
+    // The Menu button in its corner is on the screen.
+    EXPECT_GT(shot.controlPixels(0, 0, shot.width / 6, shot.height / 6), 800);
+}
