@@ -295,8 +295,8 @@ ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& pane
 MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas, NavierStokesSettings& settings) {
     Made made;
     if (!canvas.getComponent<Canvas>()) canvas.addComponent<Canvas>();
-    // The panel's rows and the buttons' row above it need this much of the window's short side.
-    canvas.getComponent<Canvas>()->minimumShortSide = MenuLayout::narrowestPanel + 2 * MenuLayout::margin + 16;
+    // In portrait the buttons' row and a panel of a few rows below it need this much height.
+    canvas.getComponent<Canvas>()->minimumLongSide = 400;
     if (!canvas.getComponent<RectTransform>()) canvas.addComponent<RectTransform>().stretch();
     auto& menu = canvas.addComponent<UIStateMachineFluid>();
     menu.Settings = &settings;

@@ -124,7 +124,8 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
     // of a phone's menu unused, five rows of forty).
     float b = landscape ? window.y
                         : std::max(window.y * 0.5f, (safe.y + safe.height) / s - MenuLayout::topStrip - MenuLayout::margin);
-    MenuLayout::Panel panel = MenuLayout::panel(window, inset, b, landscape ? 0.8f : 0.85f);
+    // In portrait the rows take all of the panel below its title.
+    MenuLayout::Panel panel = MenuLayout::panel(window, inset, b, landscape ? 0.8f : 1.0f);
 
     if (NavierStokesSim* sim = simulation()) sim->setCam();
     if (RectTransform* outer = rectOf(menuWindow)) outer->setHeight(b);

@@ -135,9 +135,10 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         EXPECT_EQ(before.height, first.height);
         EXPECT_GT(before.controlPixels(0, 0, before.width / 3, before.height / 6), menuPixels / 2) << "Menu is drawn";
         EXPECT_GT(before.controlPixels(before.width * 2 / 3, 0, before.width, before.height / 4), menuPixels) << "Shot and Rec";
-        long middleBefore = before.controlPixels(0, before.height / 4, before.width, before.height * 3 / 4);
-        long middleAfter = after.controlPixels(0, after.height / 4, after.width, after.height * 3 / 4);
-        EXPECT_GT(middleAfter, middleBefore + 3 * menuPixels) << "the menu's rows after the tap on Menu";
+        // The menu's rows, in the lowest quarter: a tutorial card (F1) may cover the middle.
+        long lowBefore = before.controlPixels(0, before.height * 3 / 4, before.width, before.height);
+        long lowAfter = after.controlPixels(0, after.height * 3 / 4, after.width, after.height);
+        EXPECT_GT(lowAfter, lowBefore + 2 * menuPixels) << "the menu's rows after the tap on Menu";
     }
 }
 

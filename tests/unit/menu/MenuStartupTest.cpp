@@ -41,12 +41,13 @@ TEST_F(MenuFixture, AnUnreadableStartDateIsLoggedAndKept) {
 }
 
 // In portrait the panel takes all the height below the buttons' row (144 units) down to the
-// 12-unit margin above the safe area's bottom; in landscape all of the window's.
+// 12-unit margin above the safe area's bottom, its rows all of it below the title; in landscape
+// the panel takes all of the window's height and its rows 80 % of that.
 TEST_F(MenuFixture, ThePanelTakesTheHeightBelowTheButtonsInPortraitAndAllOfItInLandscape) {
     menu->gameObject().getComponent<Canvas>()->scaleFactor = 2;
     struct Case { int w, h, safeBottom; float panel, view, windowY; };
-    const Case cases[] = {{1080, 1920, 1920, 804, 683.4f, 144},
-                          {1080, 1920, 1852, 770, 654.5f, 144},  // a phone's home bar below
+    const Case cases[] = {{1080, 1920, 1920, 804, 738, 144},
+                          {1080, 1920, 1852, 770, 704, 144},  // a phone's home bar below
                           {1920, 1080, 1080, 540, 432, 0}};
     start(documentWith(Json::object()));
     for (const auto& c : cases) {
