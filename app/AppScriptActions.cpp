@@ -1,5 +1,8 @@
 #include "app/AppScriptActions.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gpu/Window.h"
@@ -39,7 +42,42 @@ void AppScriptActions::mouse(TouchPhase phase, bool rightButton, float x, float 
 }
 
 void AppScriptActions::key(const std::string& name) {
-    if (pressKey) pressKey(name);
+    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN || !dispatchEvent) {
+        if (pressKey) pressKey(name);
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    dispatchEvent(event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    dispatchEvent(event);
+}
+
+void AppScriptActions::text(const std::string& typed) {
+    if (!dispatchEvent) return;
+    // SDL hands long input over in pieces that fit its event, each ending on a whole character.
+    const size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t begin = 0; begin < typed.size();) {
+        size_t end = std::min(typed.size(), begin + room);
+        while (end < typed.size() && end > begin && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) --end;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        typed.copy(event.text.text, end - begin, begin);
+        dispatchEvent(event);
+        begin = end;
+    }
+}
+
+std::string AppScriptActions::tapRow(const std::string& section, const std::string& label) {
+    Vector2 at;
+    if (!findRowControl || !findRowControl(section, label, at)) return "names no menu row";
+    tap(at.x, at.y);
+    return "";
 }
 
 std::string AppScriptActions::menu(const std::string& section, const std::string& label, const nlohmann::json& value) {

@@ -7,10 +7,14 @@
 #include <nlohmann/json.hpp>
 
 class Host;
+struct Vector2;
 
 class MenuScriptActions {
 public:
     // Empty when done; "names no menu row" when there is no menu or no such row; otherwise why the
     // row's control does not take the value.
     static std::string act(Host& host, const std::string& section, const std::string& label, const nlohmann::json& value);
+    // The middle of the row's control (the first of its children after the "ParamName" label)
+    // as laid out for the window now, window pixels; false when there is no such row.
+    static bool controlCentre(Host& host, const std::string& section, const std::string& label, Vector2& at);
 };

@@ -13,7 +13,12 @@ public:
     virtual void tap(float x, float y) = 0;
     // The mouse, as SDL reports it: a button's press and release (left or right), or a move.
     virtual void mouse(TouchPhase phase, bool rightButton, float x, float y) {}
+    // A key pressed and released within one frame, by SDL's key name ("F11", "Backspace").
     virtual void key(const std::string& name) = 0;
+    // Text typed on a keyboard, as SDL delivers it (UTF-8).
+    virtual void text(const std::string& typed) = 0;
+    // A tap on the middle of a menu row's control; empty when done, else "names no menu row".
+    virtual std::string tapRow(const std::string& section, const std::string& label) = 0;
     // Acts through the row's own control. Empty when done; otherwise what went wrong, as the end
     // of a sentence that begins with the script line ("names no menu row", or why the row
     // refused the value).

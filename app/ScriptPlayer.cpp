@@ -9,6 +9,8 @@ namespace {
 bool isNumber(const nlohmann::json& j, const char* key) { return j.contains(key) && j[key].is_number(); }
 
 bool isPoint(const nlohmann::json& j) { return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(); }
+
+bool isRow(const nlohmann::json& j) { return j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string(); }
 }  // namespace
 
 std::string ScriptPlayer::validate(const nlohmann::json& body) {
@@ -30,8 +32,10 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
             return "has a \"button\" that is not left or right";
         return isNumber(body, "x") && isNumber(body, "y") ? "" : "has a mouse event without \"x\" and \"y\"";
     }
-    if (body.contains("tap")) return isPoint(body["tap"]) ? "" : "has a \"tap\" that is not [x, y]";
+    if (body.contains("tap"))
+        return isPoint(body["tap"]) || isRow(body["tap"]) ? "" : "has a \"tap\" that is not [x, y] or [section, label]";
     if (body.contains("key")) return body["key"].is_string() ? "" : "has a \"key\" that is not a text";
+    if (body.contains("text")) return body["text"].is_string() ? "" : "has a \"text\" that is not a text";
     if (body.contains("screenshot"))
         return body["screenshot"].is_string() && !body["screenshot"].get<std::string>().empty() ? "" : "has an empty \"screenshot\"";
     if (body.contains("quit")) return "";
@@ -40,11 +44,11 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
                                                                                       : "has a \"window\" that is not [width, height]";
     if (body.contains("menu")) {
         const auto& path = body["menu"];
-        if (!path.is_array() || path.size() != 2 || !path[0].is_string() || !path[1].is_string())
+        if (!isRow(path))
             return "has a \"menu\" that is not [section, label]";
         return body.contains("set") ? "" : "has a \"menu\" without \"set\"";
     }
-    return "names no known event (touch, mouse, tap, key, menu, screenshot, window, quit)";
+    return "names no known event (touch, mouse, tap, key, text, menu, screenshot, window, quit)";
 }
 
 std::optional<std::vector<ScriptPlayer::Event>> ScriptPlayer::parse(const std::string& text, std::string& error) {
@@ -102,10 +106,15 @@ void ScriptPlayer::dispatch(const Event& event) {
                      : b["mouse"] == "move" ? ScriptActions::TouchPhase::Move
                                             : ScriptActions::TouchPhase::Up;
         actions.mouse(phase, b.value("button", "left") == "right", b["x"].get<float>(), b["y"].get<float>());
+    } else if (b.contains("tap") && isRow(b["tap"])) {
+        std::string wrong = actions.tapRow(b["tap"][0].get<std::string>(), b["tap"][1].get<std::string>());
+        if (!wrong.empty()) failureText = "script line " + std::to_string(event.line) + " " + wrong + ": " + b.dump();
     } else if (b.contains("tap")) {
         actions.tap(b["tap"][0].get<float>(), b["tap"][1].get<float>());
     } else if (b.contains("key")) {
         actions.key(b["key"].get<std::string>());
+    } else if (b.contains("text")) {
+        actions.text(b["text"].get<std::string>());
     } else if (b.contains("screenshot")) {
         actions.screenshot(b["screenshot"].get<std::string>());
     } else if (b.contains("window")) {

@@ -115,6 +115,9 @@ int VortelleApp::run() {
 
     scriptActions.dispatchEvent = [this](const SDL_Event& event) { dispatch(event); };
     scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
+    scriptActions.findRowControl = [this](const std::string& section, const std::string& label, Vector2& at) {
+        return MenuScriptActions::controlCentre(*host, section, label, at);
+    };
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
     scriptActions.resizeWindow = [this](int w, int h) { window->setSize(w, h); };

@@ -1,7 +1,7 @@
 # The characters the interface font must draw: what the interface and the built-in texts use (a unit
 # test checks they stay inside) and the Latin, Greek and Cyrillic letters a preset name may hold.
 # One list serves both the glyphs the interface rasterizes and, on the web, the subset of the font
-# file the page downloads; any other character draws as the font's replacement glyph (U+FFFD).
+# file the page downloads; any other character draws as the font's missing-glyph box (kept at U+FFFD).
 set(VORTELLE_UI_FONT_RANGES
   0x0020-0x007E  # Basic Latin
   0x00A0-0x024F  # Latin-1 Supplement, Latin Extended-A and -B
@@ -13,7 +13,7 @@ set(VORTELLE_UI_FONT_RANGES
   0x20A0-0x20CF  # Currency Symbols
   0x2116-0x2116  # the numero sign
   0x2212-0x2212  # the minus sign
-  0xFFFD-0xFFFD  # the replacement glyph, drawn for anything else
+  0xFFFD-0xFFFD  # where the missing-glyph box is drawn for anything else
 )
 
 # "0x0020,0x007E,..." for the interface's glyph table, "U+0020-007E,..." for pyftsubset.

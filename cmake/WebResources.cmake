@@ -47,9 +47,10 @@ if(font IN_LIST wanted)
     get_filename_component(font_dir "${OUT_DIR}/${font}" DIRECTORY)
     file(MAKE_DIRECTORY "${font_dir}")
     # stb_truetype reads only the outlines, metrics and character map: hinting and the layout
-    # tables would be downloaded for nothing.
+    # tables would be downloaded for nothing. Glyph 0 keeps its outline: it is the box drawn for a
+    # character the font has not got.
     execute_process(COMMAND "${PYTHON}" -m fontTools.subset "${HOST_DIR}/${font}" "--unicodes=${UNICODES}"
-                            --no-hinting --layout-features= --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM
+                            --no-hinting --notdef-outline --layout-features= --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM
                             "--output-file=${OUT_DIR}/${font}"
                     RESULT_VARIABLE failed ERROR_VARIABLE errors)
     if(failed)

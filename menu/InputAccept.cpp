@@ -6,7 +6,13 @@
 #include "platform/ui/TextField.h"
 
 void InputAccept::wire() {
-    if (TextField* text = field()) text->onValueChanged = [this](const std::string&) { changed(); };
+    if (TextField* text = field()) {
+        text->onValueChanged = [this](const std::string&) { changed(); };
+        // Enter saves as the button does, and only when the button would.
+        text->onSubmit = [this](const std::string&) {
+            if (acceptButton && acceptButton->interactable) clickSave();
+        };
+    }
     GameObject* row = gameObject().parent();
     GameObject* accept = row ? row->findChild("Accept") : nullptr;
     acceptButton = accept ? accept->getComponent<Button>() : nullptr;

@@ -1,5 +1,6 @@
 // The preset-name row's widget (on the text field "InputField"): the accept button is enabled only
-// while the field holds more than spaces; accepting hands the text to the menu through `handler`, then
+// while the field holds more than spaces; accepting (the button, or Enter in the field) hands the
+// text to the menu through `handler`, then
 // disables the button and empties the field. The button is the row's child "Accept".
 // Main thread only; clickSave runs inside the button's event, and the handler may rebuild the
 // menu: this row is released only after the event, so the steps after the call are safe.

@@ -28,8 +28,8 @@ MenuLayout::Panel MenuLayout::panel(Vector2 window, float leftInset, float b, fl
         // Centred; the inset is added to x afterwards, so the room is cut on both sides.
         fitWidth(p, window.x - 2 * (leftInset + margin));
         p.x = (window.x - p.screenWidth()) * 0.5f;
-        // A quarter down, but never over the buttons at the top.
-        p.y = std::max(b * 0.5f, std::min(topStrip, window.y - b));
+        // Right below the buttons at the top; higher only when it would not fit there.
+        p.y = std::max(0.0f, std::min(topStrip, window.y - margin - b));
     }
     p.height = b / p.scale;
     // The view's middle lies 25 units below the panel's; its bottom keeps 8 units from the

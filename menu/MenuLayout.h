@@ -27,8 +27,8 @@ public:
         float screenWidth() const { return width * scale; }
         float screenHeight() const { return height * scale; }
     };
-    // `b` is the panel's height on screen (units): the window's height in landscape, half of it
-    // otherwise; `viewShare` the part of it the scroll view takes.
+    // `b` is the panel's height on screen (units): the window's height in landscape, the height
+    // below the buttons' row otherwise; `viewShare` the part of it the scroll view takes.
     static Panel panel(Vector2 window, float leftInset, float b, float viewShare);
 
     struct Dialog {

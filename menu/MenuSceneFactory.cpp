@@ -172,7 +172,10 @@ GameObject& makeWindow(Scene& scene, GameObject& canvas, UIStateMachineFluid& me
     box(window, {0, 0}, {0, 0}, {R::windowLeft, 0}, {R::windowWidth, 400});
     window.addComponent<Panel>();
     GameObject& title = scene.createObject("Title", &window);
-    box(title, {0, 0}, {0, 0}, {16, 8}, {R::windowWidth - 32, 36});
+    // As wide as the panel, whose width follows the window.
+    auto& titleRect = box(title, {0, 0}, {0, 0}, {16, 8}, {R::windowWidth - 32, 36});
+    titleRect.anchorMax = {1, 0};
+    titleRect.size = {-32, 36};
     title.addComponent<Label>().text = "Settings";
     GameObject& help = scene.createObject("Help", &window);
     box(help, {0, 0}, {0, 0}, {150, 6}, {96, 40});
@@ -292,6 +295,8 @@ ColorPicker& makeColorPicker(Scene& scene, GameObject& canvas, GameObject*& pane
 MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas, NavierStokesSettings& settings) {
     Made made;
     if (!canvas.getComponent<Canvas>()) canvas.addComponent<Canvas>();
+    // In portrait the buttons' row and a panel of a few rows below it need this much height.
+    canvas.getComponent<Canvas>()->minimumLongSide = 400;
     if (!canvas.getComponent<RectTransform>()) canvas.addComponent<RectTransform>().stretch();
     auto& menu = canvas.addComponent<UIStateMachineFluid>();
     menu.Settings = &settings;

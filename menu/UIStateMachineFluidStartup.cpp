@@ -123,10 +123,16 @@ void UIStateMachineFluid::ResolutionChanged(Vector2) {
     float width = float(Screen::width()), height = float(Screen::height());
     float s = canvasScale();
     bool landscape = width > height;
-    float b = landscape ? height / s : height / s * 0.5f;  // the panel's height, units
     Vector2 window{width / s, height / s};
-    float inset = DisplayMetrics::safeArea().x / s;
-    MenuLayout::Panel panel = MenuLayout::panel(window, inset, b, landscape ? 0.8f : 0.85f);
+    UiRect safe = DisplayMetrics::safeArea();
+    float inset = safe.x / s;
+    // The panel's height, units: the window's in landscape. In portrait all there is below the
+    // buttons' row, down to the margin above the safe area's bottom (half the window left most
+    // of a phone's menu unused, five rows of forty).
+    float b = landscape ? window.y
+                        : std::max(window.y * 0.5f, (safe.y + safe.height) / s - MenuLayout::topStrip - MenuLayout::margin);
+    // In portrait the rows take all of the panel below its title.
+    MenuLayout::Panel panel = MenuLayout::panel(window, inset, b, landscape ? 0.8f : 1.0f);
 
     if (NavierStokesSim* sim = simulation()) sim->setCam();
     if (RectTransform* outer = rectOf(menuWindow)) outer->setHeight(b);

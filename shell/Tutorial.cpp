@@ -31,6 +31,12 @@ bool Tutorial::showing() const {
     return false;
 }
 
+void Tutorial::update() {
+    // The window may change under a shown card (F11, a rotation): it is fitted anew each frame.
+    for (GameObject* page : {tut1, tut2, tut3, tut4, tut5})
+        if (page && page->activeSelf()) fitToScreen(*page);
+}
+
 void Tutorial::fitToScreen(GameObject& page) {
     // A card wider than a narrow window shrinks to fit it, with a margin.
     auto* rect = page.getComponent<RectTransform>();

@@ -17,6 +17,7 @@ public:
     static constexpr const char* shownKey = "tutorialShown";  // integer 1 once tapped through or closed
 
     void start() override;
+    void update() override;  // a shown card keeps fitting the window as it changes
 
     void StartTut();
     void showNextTut(int tut);  // 2..5 show that page 0.15 s later; anything else does nothing

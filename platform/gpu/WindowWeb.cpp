@@ -15,12 +15,17 @@ EM_JS(float, vortelle_page_dpi, (), {
 });
 
 // The page keeps an element padded by env(safe-area-inset-*); its computed padding is the inset.
+// The page's own fullscreen button, while shown, sits in the bottom corner over the canvas: the
+// strip it takes counts as inset too, so the menu's lowest row stays clear of it.
 EM_JS(float, vortelle_safe_inset, (int side), {
     var probe = document.getElementById('safe-area-probe');
     if (!probe) return 0;
     var style = getComputedStyle(probe);
-    var value = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][side];
-    return (parseFloat(value) || 0) * _emscripten_get_device_pixel_ratio();
+    var value = parseFloat([style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][side]) || 0;
+    var button = document.getElementById('fullscreen');
+    if (side == 3 && button && getComputedStyle(button).display != 'none')
+        value = Math.max(value, window.innerHeight - button.getBoundingClientRect().top);
+    return value * _emscripten_get_device_pixel_ratio();
 });
 }  // namespace
 

@@ -41,6 +41,18 @@ double TouchInput::now() const {
     return Host::exists() ? Host::current().time().time : 0.0;
 }
 
+void TouchInput::setFrameSource(std::function<long long()> frame) { frames = std::move(frame); }
+
+long long TouchInput::frame() const {
+    if (frames) return frames();
+    return Host::exists() ? Host::current().time().frameCount : -1;
+}
+
+bool TouchInput::quick(double from, long long fromFrame, double to, long long toFrame) const {
+    if (to - from <= tapThreshold) return true;
+    return fromFrame >= 0 && toFrame >= 0 && toFrame - fromFrame <= 1;
+}
+
 float TouchInput::scalingFactor() {
     float dpi = DisplayMetrics::dpi();
     return dpi > 0 ? 200.0f / dpi : 1.0f;
@@ -79,12 +91,13 @@ void TouchInput::press(SDL_TouchID device, long long source, int index, Vector2 
     t.device = device;
     t.source = source;
     t.downTime = now();
+    t.downFrame = frame();
     t.latest = fromWindowPixel(windowPixel);
     t.finger.index = index;
     t.finger.pressure = pressure;
     t.finger.onInterface = onInterface;
     t.finger.startPosition = t.finger.previousPosition = t.finger.currentPosition = t.latest;
-    bool continues = tapSeries && t.downTime - lastTapTime <= tapThreshold &&
+    bool continues = tapSeries && quick(lastTapTime, lastTapFrame, t.downTime, t.downFrame) &&
                      (t.latest - lastTapPosition).magnitude() * scalingFactor() <= tapDistance;
     t.finger.tapCount = continues ? lastTapCount : 0;
     tracked.push_back(t);
@@ -103,13 +116,15 @@ void TouchInput::release(SDL_TouchID device, long long source, Vector2 windowPix
     t->latest = fromWindowPixel(windowPixel);
     t->down = false;
     double at = now();
+    long long atFrame = frame();
     // A press on a button or a list is the interface's; it must neither burst nor count into a series.
-    bool isTap = !t->finger.onInterface && at - t->downTime <= tapThreshold &&
+    bool isTap = !t->finger.onInterface && quick(t->downTime, t->downFrame, at, atFrame) &&
                  (t->latest - t->finger.startPosition).magnitude() * scalingFactor() <= tapDistance;
     if (!isTap) return;
     t->finger.tapCount += 1;
     tapSeries = true;
     lastTapTime = at;
+    lastTapFrame = atFrame;
     lastTapPosition = t->latest;
     lastTapCount = t->finger.tapCount;
     Finger tapped = t->finger;

@@ -4,7 +4,10 @@
 // mirrored about the window centre, while the right button or Ctrl with the left is held.
 // A press that lifts within tapThreshold seconds having moved at most tapDistance reference pixels
 // is a tap; a tap that starts within tapThreshold of the previous tap's release, and near it,
-// continues its series (counts 1, 2, 3, ...). onTap runs from handleEvent().
+// continues its series (counts 1, 2, 3, ...). At a low frame rate one frame can outlast the
+// threshold: a press lifted in the frame it came in or the next one is quick whatever the frame's
+// length (and so is a press in the frame after a tap's release, for the series). onTap runs from
+// handleEvent().
 // The app makes one, connect()s it to the host and feeds it every SDL event; the simulation's
 // fixed step reads fingers(). Scripts inject touches as SDL events (scriptedTouch), so they take
 // the same path as a real screen. Main thread only.
@@ -35,6 +38,8 @@ public:
     void connect(Host& host);
     // Where "now" comes from (seconds); by default the host's time, 0 without a host.
     void setTimeSource(std::function<double()> now);
+    // Which frame is being handled; by default the host's frame count, -1 (unknown) without a host.
+    void setFrameSource(std::function<long long()> frame);
 
     // Takes finger and mouse events; true when the event was one of ours. `takenByInterface`: the
     // interface took this press (UiSystem::handleEvent said so). Such a finger is still listed, so
@@ -71,9 +76,13 @@ private:
         Vector2 latest;         // facility coordinates
         bool down = true;
         double downTime = 0;
+        long long downFrame = -1;
     };
 
     double now() const;
+    long long frame() const;
+    // Within tapThreshold seconds, or at most one frame apart when both frames are known.
+    bool quick(double from, long long fromFrame, double to, long long toFrame) const;
     Tracked* held(SDL_TouchID device, long long source);
     int freeIndex(int wanted) const;
     void press(SDL_TouchID device, long long source, int index, Vector2 windowPixel, float pressure,
@@ -84,12 +93,14 @@ private:
     bool handleFinger(const SDL_Event& event, bool takenByInterface);
 
     std::function<double()> clock;
+    std::function<long long()> frames;
     std::vector<Tracked> tracked;
     std::vector<Finger> listed;
     bool mirroring = false;  // right button or Ctrl+left: finger -2 mirrors finger -1
     Uint8 pointerButton = 0;  // the mouse button that holds finger -1
     bool tapSeries = false;
     double lastTapTime = 0;
+    long long lastTapFrame = -1;
     Vector2 lastTapPosition;
     int lastTapCount = 0;
 };

@@ -8,5 +8,8 @@
 float Canvas::pixelsPerUnit() const {
     if (scaleFactor > 0) return scaleFactor;
     float shortSide = float(std::min(Screen::width(), Screen::height()));
-    return std::max({DisplayMetrics::density(), shortSide / 720.0f, 0.25f});
+    float scale = std::max(DisplayMetrics::density(), shortSide / 720.0f);
+    float longSide = float(std::max(Screen::width(), Screen::height()));
+    if (minimumLongSide > 0) scale = std::min(scale, longSide / minimumLongSide);
+    return std::max(scale, 0.25f);
 }

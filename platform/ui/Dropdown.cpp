@@ -55,7 +55,7 @@ void Dropdown::draw(const UiDrawContext& context) {
                         UiStyle::rounding * ppu);
     float size = fontSize * ppu, pad = UiStyle::textPadding * ppu;
     ImVec4 clip(r.x, r.y, r.x + r.width - size, r.y + r.height);
-    const std::string& shown = selectedText();
+    std::string shown = UiStyle::fitted(selectedText(), size, r.width - size - 2 * pad);
     list->AddText(ImGui::GetFont(), size, ImVec2(r.x + pad, r.y + (r.height - size) * 0.5f),
                   UiStyle::u32(UiStyle::text), shown.c_str(), nullptr, 0, &clip);
     // A small downward triangle marks it as a list.
@@ -98,8 +98,9 @@ void Dropdown::drawOptions(const UiRect& r, float ppu) {
                 setValue(int(i));
             }
             ImVec4 clip(at.x + pad, at.y, at.x + place.width - pad, at.y + optionHeight);
+            std::string shown = UiStyle::fitted(optionTexts[i], size, place.width - 2 * pad);
             list->AddText(ImGui::GetFont(), size, ImVec2(at.x + pad, at.y + (optionHeight - size) * 0.5f),
-                          UiStyle::u32(UiStyle::text), optionTexts[i].c_str(), nullptr, 0, &clip);
+                          UiStyle::u32(UiStyle::text), shown.c_str(), nullptr, 0, &clip);
             ImGui::PopID();
         }
         ImGui::EndPopup();

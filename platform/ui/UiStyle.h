@@ -4,6 +4,12 @@
 #pragma once
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+#include "platform/sys/Text.h"
+
 #include "platform/sys/Color.h"
 #include "platform/ui/UiRect.h"
 
@@ -30,6 +36,21 @@ public:
         if (r.empty()) return false;
         ImGui::SetCursorScreenPos(min(r));
         return true;
+    }
+    // The text as it fits into `width` pixels at `size`: cut after a whole character and ended
+    // with "…" when it is wider.
+    static std::string fitted(const std::string& text, float size, float width) {
+        ImFont* font = ImGui::GetFont();
+        const char* begin = text.c_str();
+        const char* end = begin + text.size();
+        if (font->CalcTextSizeA(size, FLT_MAX, 0, begin, end).x <= width) return text;
+        static const char* const dots = "\xE2\x80\xA6";
+        const char* cut = begin;
+        font->CalcTextSizeA(size, std::max(0.0f, width - font->CalcTextSizeA(size, FLT_MAX, 0, dots).x), 0, begin, end, &cut);
+        size_t keep = size_t(cut - begin);
+        while (!Text::startsCharacter(text, keep)) --keep;
+        while (keep > 0 && text[keep - 1] == ' ') --keep;
+        return text.substr(0, keep) + dots;
     }
     // Scales the window font so that ImGui's own widgets draw text of `units` at this density.
     static void fontFor(float units, float pixelsPerUnit) {

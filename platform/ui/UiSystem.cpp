@@ -20,7 +20,6 @@
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Window.h"
-#include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -33,6 +32,8 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/ScreenKeyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiFont.h"
 
 namespace {
 UiSystem* live = nullptr;
@@ -268,8 +269,12 @@ bool UiSystem::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        // A text field with the keyboard takes every key event itself, in order: ImGui's key state
+        // would lose a press and release that fall within one frame.
+        if (TextField::takeKeyboard(event)) return true;
         ImGui_ImplSDL2_ProcessEvent(&event);
-        return ImGui::GetIO().WantTextInput;
+        return false;
     case SDL_WINDOWEVENT:
         ImGui_ImplSDL2_ProcessEvent(&event);
         return false;
@@ -281,15 +286,15 @@ bool UiSystem::handleEvent(const SDL_Event& event) {
 void UiSystem::updateFont(float pixelsPerUnit) {
     float wanted = std::round(UiStyle::fontSize * pixelsPerUnit);
     if (fontPixels > 0 && std::fabs(wanted - fontPixels) < fontPixels * 0.1f) return;
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    auto file = Resources::find("fonts/UiFont", {".ttf"});
-    if (!file || !io.Fonts->AddFontFromFileTTF(file->string().c_str(), wanted, nullptr, UiFontGlyphs::ranges())) {
-        ImFontConfig config;
-        config.SizePixels = wanted;
-        io.Fonts->AddFontDefault(&config);
+    UiFont::load(wanted);
+    // Only the atlas's texture is made again, at once. Dropping all of the backend's device objects
+    // instead (for its next frame to remake) left every control drawn invisible after a window
+    // manager resized the window (F11): the interface was gone for the session.
+    if (fontPixels > 0) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        while (glGetError() != GL_NO_ERROR) {}
     }
-    ImGui_ImplOpenGL3_DestroyDeviceObjects();  // the next frame uploads the new atlas
     fontPixels = wanted;
 }
 
@@ -338,7 +343,8 @@ void UiSystem::draw() {
     if (freshPress && modal) dismissOnOutsidePress(*modal);
     freshPress = false;
     ImGui::End();
-    ScreenKeyboard::want(io.WantTextInput);
+    TextField::afterFrame();
+    ScreenKeyboard::want(TextField::anyHasKeyboard());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The GL3 backend asks for desktop-only state (the polygon mode) on every draw; on GL ES that

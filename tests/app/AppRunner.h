@@ -30,6 +30,22 @@ struct AppRun {
 
 enum class FirstStart { tutorialSeen, fresh };
 
+// Starts a program (found on PATH) with this process's environment plus `environment`; 0 when it
+// cannot be started.
+inline pid_t spawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                        const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0 ? pid : 0;
+}
+
 class AppSandbox {
 public:
     explicit AppSandbox(FirstStart start = FirstStart::tutorialSeen) {
@@ -98,22 +114,12 @@ private:
     AppRun spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                         const std::function<bool()>* killWhen, const std::function<void(pid_t)>* during = nullptr) const {
         auto log = root / (during ? "output-during.txt" : "output.txt");
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.insert(env.end(), environment.begin(), environment.end());
-        std::vector<char*> args, envp;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
         AppRun result;
-        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
+        if (pid_t pid = spawnChild(argv, environment, actions)) {
             int status = 0;
             if (during) (*during)(pid);
             while (killWhen && waitpid(pid, &status, WNOHANG) == 0) {

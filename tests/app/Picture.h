@@ -26,6 +26,22 @@ struct Picture {
     const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
     int brightness(int x, int y) const { auto* p = at(x, y); return p[0] + p[1] + p[2]; }
 
+    // Pixels of the interface's buttons and rows (a dark slate, nearly opaque over the fluid) in
+    // the region [x0, x1) x [y0, y1); their coordinates' sums too, when asked, to find a button's middle.
+    long controlPixels(int x0, int y0, int x1, int y1, long* sumX = nullptr, long* sumY = nullptr) const {
+        long n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                const auto* px = at(x, y);
+                if (std::abs(px[0] - 38) <= 22 && std::abs(px[1] - 42) <= 22 && std::abs(px[2] - 56) <= 22) {
+                    ++n;
+                    if (sumX) *sumX += x;
+                    if (sumY) *sumY += y;
+                }
+            }
+        return n;
+    }
+
     // Largest channel difference at a pixel.
     static int difference(const Picture& a, const Picture& b, int x, int y) {
         int d = 0;

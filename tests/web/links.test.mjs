@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { brightness, launchBrowser, openApp, readCanvas, runFrames, startFluid, startServer, tap } from './harness.mjs';
 
-const contactRow = 318;  // its height on the page once the menu is scrolled to its end
+const contactRow = 316;  // its height on the page once the menu is scrolled to its end, above the fullscreen button
 
 // Opens the menu and scrolls it to its end with the mouse wheel, where the contact row is.
 async function openContactRow(page) {

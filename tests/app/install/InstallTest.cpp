@@ -65,7 +65,8 @@ TEST(Install, AMovedInstalledTreeRunsWithItsOwnResources) {
                       std::to_string(20 + step * 55) + ", \"y\": " + std::to_string(y) + "}\n";
         script += "{\"t\": " + std::to_string(t + 0.1) + ", \"touch\": \"up\", \"id\": 0}\n";
     }
-    script += "{\"t\": 0.7, \"key\": \"Escape\"}\n{\"t\": 1.2, \"quit\": true}\n";
+    // The menu opens (its pictures are looked up) and closes again before the picture is taken.
+    script += "{\"t\": 0.7, \"key\": \"Escape\"}\n{\"t\": 0.9, \"key\": \"Escape\"}\n{\"t\": 1.2, \"quit\": true}\n";
     box.writeText("stir.jsonl", script);
 
     auto run = box.runRaw({(moved / "bin/vortelle").string(), "--data-dir", box.dataDir().string(), "--gallery-dir",

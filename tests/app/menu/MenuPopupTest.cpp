@@ -41,16 +41,15 @@ void storeBackgroundFirst(const AppSandbox& box) {
 }
 }  // namespace
 
-TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFluid) {
+TEST(MenuPopups, ChoosingAListOptionOrClosingTheListTouchesNoFluid) {
     AppSandbox box;
-    // 540 x 1170: "Complexity" lies at y 853, half behind the view's lower edge (tapped at its visible
-    // part), its list opens below it, past the panel's bottom (877).
+    // 540 x 1170: "Complexity" lies at y 694; its list opens below it, over the rows beneath.
     std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "before.png") +
-                         "{\"t\": 0.8, \"tap\": [355, 845]}\n"
-                         "{\"t\": 1.1, \"tap\": [355, 998]}\n" +  // "Fairly high"
+                         "{\"t\": 0.8, \"tap\": [\"Fluid\", \"Complexity\"]}\n"
+                         "{\"t\": 1.1, \"tap\": [355, 840]}\n" +  // "Fairly high"
                          shotAt(box, 1.4, "chosen.png") +
-                         "{\"t\": 1.5, \"tap\": [355, 845]}\n"
-                         "{\"t\": 1.8, \"tap\": [270, 1110]}\n" +  // on the fluid, off the list
+                         "{\"t\": 1.5, \"tap\": [\"Fluid\", \"Complexity\"]}\n"
+                         "{\"t\": 1.8, \"tap\": [20, 1110]}\n" +  // on the fluid beside the panel, off the list
                          shotAt(box, 2.1, "dismissed.png") + "{\"t\": 2.2, \"quit\": true}\n";
     box.writeText("list.jsonl", script);
     auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.016", "--seed", "5", "--script",
@@ -67,9 +66,9 @@ TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFlui
 }
 
 TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
-    struct Case { const char* size; int tapX, tapY; int left, top, width, height; };
+    struct Case { const char* size; int left, top, width, height; };
     // The picker's panel: portrait, centred below the top buttons; landscape, beside the menu.
-    const Case cases[] = {{"540x1170", 388, 845, 100, 441, 340, 420}, {"1280x720", 418, 589, 692, 150, 340, 420}};
+    const Case cases[] = {{"540x1170", 100, 441, 340, 420}, {"1280x720", 692, 150, 340, 420}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         auto shots = [&](bool openPicker) {
@@ -77,7 +76,7 @@ TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
             storeBackgroundFirst(box);
             std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n";
             if (openPicker)
-                script += "{\"t\": 0.5, \"tap\": [" + std::to_string(c.tapX) + ", " + std::to_string(c.tapY) + "]}\n";
+                script += "{\"t\": 0.5, \"tap\": [\"Background\", \"Color\"]}\n";
             script += shotAt(box, 0.8, "open.png") + "{\"t\": 0.85, \"key\": \"Escape\"}\n" + shotAt(box, 1.15, "closed.png") +
                       "{\"t\": 1.2, \"quit\": true}\n";
             box.writeText("picker.jsonl", script);

@@ -66,8 +66,8 @@ TEST(InterfaceTouch, WithTapMenuTheOpenMenuKeepsItsButtonAndATapBesideThePanelCl
                                "{\"t\": 0.7, \"tap\": [135, 420]}\n{\"t\": 0.76, \"tap\": [135, 420]}\n"
                                "{\"t\": 1.0, \"tap\": [40, 40]}\n";
     const std::string openShot = "{\"t\": 3.6, \"screenshot\": \"" + box.path("open.png").string() + "\"}\n";
-    // Then a tap beside the panel closes it.
-    Picture beside = runScript(box, "beside", opened + openShot + "{\"t\": 3.7, \"tap\": [40, 440]}\n", 4.2);
+    // Then a tap beside the panel (between the top buttons) closes it.
+    Picture beside = runScript(box, "beside", opened + openShot + "{\"t\": 3.7, \"tap\": [135, 100]}\n", 4.2);
     Picture open = Picture::load(box.path("open.png"));
     ASSERT_TRUE(untouched.valid() && open.valid() && beside.valid());
     EXPECT_LT(menuButtonChanges(untouched, open), buttonArea / 20) << "the button stays while the menu is open";

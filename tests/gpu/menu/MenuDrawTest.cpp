@@ -128,9 +128,10 @@ TEST_F(MenuDraw, TheMenuButtonOpensATranslucentPanelWhoseSliderWritesTheDocument
     EXPECT_LT(panel[0], 200) << "the panel darkens the fluid";
     EXPECT_GT(panel[0], panel[2]) << "and lets it show through";
 
-    GameObject* speed = MenuRowDriver::findRow(*made.menu, "Fluid", "Speed");
+    // Far enough down the Fluid section to lie below the fold of the full-height panel.
+    GameObject* speed = MenuRowDriver::findRow(*made.menu, "Fluid", "Force durability");
     ASSERT_NE(speed, nullptr);
-    float before = settings->getFloat("Fluid", "Speed");
+    float before = settings->getFloat("Fluid", "Force durability");
     GameObject* slider = speed->findChild("Slider");
     EXPECT_TRUE(slider->getComponent<RectTransform>()->clip.empty()) << "below the fold at first";
     drag({inside.x, inside.y + 150}, {inside.x, inside.y - 150});
@@ -146,8 +147,8 @@ TEST_F(MenuDraw, TheMenuButtonOpensATranslucentPanelWhoseSliderWritesTheDocument
     ASSERT_FALSE(track.empty()) << "the row is in view";
     stbi_write_png("menu-scrolled.png", width, height, 4, window->readPixels().data(), width * 4);
     click({track.x + track.width * 0.9f, track.y + track.height / 2});
-    const auto* param = settings->parameter("Fluid", "Speed");
+    const auto* param = settings->parameter("Fluid", "Force durability");
     float from = (*param)["from"].get<float>(), to = (*param)["to"].get<float>();
-    EXPECT_NE(settings->getFloat("Fluid", "Speed"), before);
-    EXPECT_GT(settings->getFloat("Fluid", "Speed"), from + (to - from) * 0.8f);
+    EXPECT_NE(settings->getFloat("Fluid", "Force durability"), before);
+    EXPECT_GT(settings->getFloat("Fluid", "Force durability"), from + (to - from) * 0.8f);
 }

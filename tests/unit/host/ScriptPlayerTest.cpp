@@ -14,6 +14,11 @@ struct Recorder : ScriptActions {
     }
     void tap(float x, float y) override { calls.push_back("tap " + std::to_string(static_cast<int>(x))); }
     void key(const std::string& name) override { calls.push_back("key " + name); }
+    void text(const std::string& typed) override { calls.push_back("text " + typed); }
+    std::string tapRow(const std::string& s, const std::string& l) override {
+        calls.push_back("tap " + s + " / " + l);
+        return "";
+    }
     std::string menu(const std::string& s, const std::string& l, const nlohmann::json& v) override {
         calls.push_back("menu " + s + "/" + l + "=" + v.dump());
         return knownRow ? "" : "names no menu row";

@@ -237,3 +237,31 @@ TEST_F(TouchFixture, AScriptedTapIsADownAndUpAtOnePoint) {
 }
 
 }  // namespace
+
+TEST_F(TouchFixture, AtALowFrameRateAPressLiftedInTheNextFrameIsStillATap) {
+    long long frame = 10;
+    touch.setFrameSource([&frame] { return frame; });
+    struct Case { double hold; int frames; bool tap; };
+    // A quarter-second frame (4 fps) outlasts the threshold; two frame boundaries are a held finger.
+    const Case cases[] = {{0.25, 0, true}, {0.25, 1, true}, {0.5, 2, false}, {0.1, 3, true}};
+    for (const auto& c : cases) {
+        taps.clear();
+        send(TouchInput::Phase::Down, 0, {500, 500});
+        now += c.hold;
+        frame += c.frames;
+        send(TouchInput::Phase::Up, 0, {500, 500});
+        EXPECT_EQ(taps.size(), c.tap ? 1u : 0u) << c.hold << " s over " << c.frames << " frames";
+        now += 1;  // no series
+        frame += 10;
+    }
+    // A double tap at 4 fps: the second press comes in the frame after the first release.
+    taps.clear();
+    send(TouchInput::Phase::Down, 0, {500, 500});
+    send(TouchInput::Phase::Up, 0, {500, 500});
+    now += 0.25;
+    ++frame;
+    send(TouchInput::Phase::Down, 0, {500, 500});
+    send(TouchInput::Phase::Up, 0, {500, 500});
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[1].tapCount, 2);
+}

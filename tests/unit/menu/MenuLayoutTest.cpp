@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "platform/gpu/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/RectTransform.h"
@@ -44,7 +45,8 @@ const Json rows = {{"Fluid",
 TEST_F(MenuFixture, ThePanelAndItsDialogsFitEveryWindowClearOfTheButtons) {
     struct Case { int w, h; float dpi; };
     const Case cases[] = {{320, 568, 0},    {568, 320, 0},    {540, 1170, 0},   {1280, 720, 0},
-                          {1080, 2340, 440}, {3840, 2160, 160}, {2160, 3840, 160}, {640, 1136, 326}};
+                          {1080, 2340, 440}, {3840, 2160, 160}, {2160, 3840, 160}, {640, 1136, 326},
+                          {390, 844, 0},     {454, 960, 0},     {200, 200, 0},     {1920, 1080, 0}};
     start(documentWith(rows));
     menu->menuWindow->setActive(true);
     GameObject& canvas = menu->gameObject();
@@ -66,6 +68,15 @@ TEST_F(MenuFixture, ThePanelAndItsDialogsFitEveryWindowClearOfTheButtons) {
         const GameObject* buttons[] = {made.menuButton, made.screenshotButton, made.recordButton};
         for (const GameObject* button : buttons) EXPECT_FALSE(overlaps(rectOf(button), panel)) << where << " " << button->name();
         if (c.w <= c.h) EXPECT_NEAR(panel.x, c.w - (panel.x + panel.width), 1.0f) << where << ": centred in portrait";
+        // The panel's own controls (title, Help, the scroll view) lie wholly inside it.
+        for (const GameObject* child : window->children())
+            if (child->activeSelf()) EXPECT_TRUE(inside(rectOf(child), panel)) << where << " " << child->name();
+        if (c.w <= c.h) {
+            // All the height there is below the buttons: from under Rec to a margin above the bottom.
+            float ppu = canvas.getComponent<Canvas>()->pixelsPerUnit();
+            EXPECT_NEAR(panel.y, MenuLayout::topStrip * ppu, 1.0f) << where;
+            EXPECT_NEAR(panel.y + panel.height, c.h - MenuLayout::margin * ppu, 1.0f) << where;
+        }
 
         for (GameObject* dialog : {menu->colorPickerPanel, menu->feedback, menu->confirmPanel}) {
             const UiRect& d = rectOf(dialog);

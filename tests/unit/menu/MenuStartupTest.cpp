@@ -40,13 +40,19 @@ TEST_F(MenuFixture, AnUnreadableStartDateIsLoggedAndKept) {
     EXPECT_FALSE(menu->feedback->activeSelf());
 }
 
-TEST_F(MenuFixture, ThePanelIsHalfTheScreenInPortraitAndAllOfItInLandscape) {
+// In portrait the panel takes all the height below the buttons' row (144 units) down to the
+// 12-unit margin above the safe area's bottom, its rows all of it below the title; in landscape
+// the panel takes all of the window's height and its rows 80 % of that.
+TEST_F(MenuFixture, ThePanelTakesTheHeightBelowTheButtonsInPortraitAndAllOfItInLandscape) {
     menu->gameObject().getComponent<Canvas>()->scaleFactor = 2;
-    struct Case { int w, h; float panel, view, windowY; };
-    const Case cases[] = {{1080, 1920, 480, 408, 240}, {1920, 1080, 540, 432, 0}};
+    struct Case { int w, h, safeBottom; float panel, view, windowY; };
+    const Case cases[] = {{1080, 1920, 1920, 804, 738, 144},
+                          {1080, 1920, 1852, 770, 704, 144},  // a phone's home bar below
+                          {1920, 1080, 1080, 540, 432, 0}};
     start(documentWith(Json::object()));
     for (const auto& c : cases) {
         Screen::setOverride(c.w, c.h);
+        DisplayMetrics::setOverride(0, UiRect{0, 0, float(c.w), float(c.safeBottom)});
         menu->ResolutionChanged({float(c.w), float(c.h)});
         EXPECT_FLOAT_EQ(rect(menu->menuWindow).size.y, c.panel) << c.w;
         GameObject* window = menu->menuWindow->children().front();
@@ -55,6 +61,7 @@ TEST_F(MenuFixture, ThePanelIsHalfTheScreenInPortraitAndAllOfItInLandscape) {
         EXPECT_FLOAT_EQ(rect(menu->scrollView).size.y, c.view);
         EXPECT_FLOAT_EQ(rect(menu->scrollView).position.y, 25);
     }
+    DisplayMetrics::clearOverride();
 }
 
 TEST_F(MenuFixture, SideObjectsMoveByTheLeftInsetOnceWhateverTheRotations) {

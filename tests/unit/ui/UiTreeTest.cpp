@@ -179,9 +179,13 @@ TEST_F(UiFixture, DropdownWithoutOptionsAndLongTextStaySafe) {
     EXPECT_EQ(dropdown.value(), 0);
     EXPECT_EQ(dropdown.selectedText(), "");
     auto& field = o.addComponent<TextField>();
-    field.characterLimit = 4;
-    field.setText("Gr\xC3\xBC\xC3\x9F");  // "Grüß": the cut may not split a character
+    // The limit counts characters, and the cut never splits one.
+    field.characterLimit = 3;
+    field.setText("Gr\xC3\xBC\xC3\x9F");  // "Grüß"
     EXPECT_EQ(field.text(), "Gr\xC3\xBC");
+    field.characterLimit = 2;
+    field.setText("a\xF0\x9F\x8C\x9E" "b");  // "a🌞b"
+    EXPECT_EQ(field.text(), "a\xF0\x9F\x8C\x9E");
 }
 
 TEST_F(UiFixture, PanelAnimatorFadesInAndOutOverTime) {
