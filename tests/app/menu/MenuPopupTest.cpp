@@ -107,7 +107,7 @@ TEST(MenuPopups, TheColourPickerFollowsADragOnTheTriangleAndTheRingAndTheMenuBeh
     // around (270, 611): hue 0 (red) to the right, a quarter turn (yellow-green) straight down; the
     // triangle's dark corner up left. Both drags move mostly downwards, as a menu scroll would.
     std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "before.png") +
-                         "{\"t\": 0.7, \"tap\": [388, 845]}\n";  // the "Background" / "Color" row
+                         "{\"t\": 0.7, \"tap\": [\"Background\", \"Color\"]}\n";
     double t = 1.2;
     auto stroke = [&](const std::vector<std::pair<int, int>>& points) {
         for (size_t i = 0; i < points.size(); ++i, t += 0.1)
@@ -146,9 +146,9 @@ TEST(MenuPopups, TheColourPickerFollowsADragOnTheTriangleAndTheRingAndTheMenuBeh
 
 TEST(MenuPopups, EscWithAListOpenClosesTheListOnlyAndThenTheMenu) {
     AppSandbox box;
-    // 540 x 1170: the "Complexity" list opens below the panel (877); the captions sit left in it.
+    // 540 x 1170: the "Complexity" list opens by its row; the captions sit left in the panel.
     std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "menu.png") +
-                         "{\"t\": 0.8, \"tap\": [355, 845]}\n" + shotAt(box, 1.1, "list.png") +
+                         "{\"t\": 0.8, \"tap\": [\"Fluid\", \"Complexity\"]}\n" + shotAt(box, 1.1, "list.png") +
                          "{\"t\": 1.2, \"key\": \"Escape\"}\n" + shotAt(box, 1.5, "first.png") +
                          "{\"t\": 1.6, \"key\": \"Escape\"}\n" + shotAt(box, 2.0, "second.png") + "{\"t\": 2.1, \"quit\": true}\n";
     box.writeText("esc.jsonl", script);
@@ -159,8 +159,8 @@ TEST(MenuPopups, EscWithAListOpenClosesTheListOnlyAndThenTheMenu) {
          first = Picture::load(box.path("first.png")), second = Picture::load(box.path("second.png"));
     ASSERT_TRUE(menu.valid() && list.valid() && first.valid() && second.valid());
     auto captions = [](int x, int y) { return x > 60 && x < 230 && y > 360 && y < 870; };
-    auto listArea = [](int x, int y) { return x > 250 && x < 460 && y > 890 && y < 1100; };
-    EXPECT_GT(Picture::changed(list, first, 100, listArea), 3000) << "the first Esc closed the list";
+    auto beside = [&](int x, int y) { return !captions(x, y); };  // the list opens beside the captions
+    EXPECT_GT(Picture::changed(list, first, 100, beside), 3000) << "the first Esc closed the list";
     EXPECT_LT(Picture::changed(menu, first, 100, captions), 40) << "and left the menu open";
     EXPECT_GT(Picture::changed(menu, second, 100, captions), 3000) << "the second Esc closed the menu";
 }
