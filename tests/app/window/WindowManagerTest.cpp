@@ -95,42 +95,44 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
     ASSERT_GT(menuPixels, 800) << "the Menu button at the start";
     const int tapX = int(sx / menuPixels), tapY = int(sy / menuPixels);
 
-    // A burst of 200 keys, several to a frame at times; then F11 and Escape evened out so the
-    // window is back in its frame and the menu closed, as before the burst.
+    // A burst of 200 keys, several to a frame at times; then F11 evened out so the window is back
+    // in its frame. Whether the menu is open after it depends on the keys (F1 and Escape both close
+    // it), so there the Menu button must toggle it, either way round.
     std::mt19937 random(21);
     const char* names[] = {"F1", "F11", "Escape", "A", "Z", "7", "Space", "Return", "Tab", "Left", "Backspace", "Home"};
     std::string burst;
-    int f11 = 0, escapes = 0;
+    int f11 = 0;
     for (int i = 0; i < 200; ++i) {
         std::string name = names[random() % std::size(names)];
         f11 += name == "F11";
-        escapes += name == "Escape";
         burst += key(0.5 + 0.01 * i, name);
     }
     if (f11 % 2) burst += key(2.6, "F11");
-    if (escapes % 2) burst += key(2.6, "Escape");
 
-    struct Case { const char* name; std::string keys; double settled; };
+    struct Case { const char* name; std::string keys; double settled; bool menuClosed; };
     const Case cases[] = {
-        {"f11-twice", key(0.5, "F11") + key(1.5, "F11"), 3.5},
-        {"f1-then-f11-twice", key(0.4, "F1") + key(0.8, "F11") + key(1.8, "F11"), 3.8},
-        {"burst", burst, 4.6},
+        {"f11-twice", key(0.5, "F11") + key(1.5, "F11"), 3.5, true},
+        {"f1-then-f11-twice", key(0.4, "F1") + key(0.8, "F11") + key(1.8, "F11"), 3.8, true},
+        {"burst", burst, 4.6, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string buttons = box.path(std::string(c.name) + "-buttons.png").string();
         std::string menu = box.path(std::string(c.name) + "-menu.png").string();
+        std::string again = box.path(std::string(c.name) + "-again.png").string();
         // The window manager carries the toggles out in its own time: two seconds are left for it
         // before anything is looked at.
         std::string script = c.keys + "{\"t\": " + std::to_string(c.settled) + ", \"screenshot\": \"" + buttons + "\"}\n" +
                              "{\"t\": " + std::to_string(c.settled + 0.1) + ", \"tap\": [" + std::to_string(tapX) + ", " +
                              std::to_string(tapY) + "]}\n" + "{\"t\": " + std::to_string(c.settled + 0.8) +
-                             ", \"screenshot\": \"" + menu + "\"}\n" + "{\"t\": " + std::to_string(c.settled + 0.9) +
-                             ", \"quit\": true}\n";
+                             ", \"screenshot\": \"" + menu + "\"}\n" + "{\"t\": " + std::to_string(c.settled + 0.9) + ", \"tap\": [" +
+                             std::to_string(tapX) + ", " + std::to_string(tapY) + "]}\n" + "{\"t\": " +
+                             std::to_string(c.settled + 1.6) + ", \"screenshot\": \"" + again + "\"}\n" +
+                             "{\"t\": " + std::to_string(c.settled + 1.7) + ", \"quit\": true}\n";
         auto run = runWindowed(box, c.name, script);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        auto before = Picture::load(buttons), after = Picture::load(menu);
-        ASSERT_TRUE(before.valid() && after.valid());
+        auto before = Picture::load(buttons), after = Picture::load(menu), second = Picture::load(again);
+        ASSERT_TRUE(before.valid() && after.valid() && second.valid());
         EXPECT_EQ(before.width, first.width) << "back in its window";
         EXPECT_EQ(before.height, first.height);
         EXPECT_GT(before.controlPixels(0, 0, before.width / 3, before.height / 6), menuPixels / 2) << "Menu is drawn";
@@ -138,7 +140,9 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         // The menu's rows, in the lowest quarter: a tutorial card (F1) may cover the middle.
         long lowBefore = before.controlPixels(0, before.height * 3 / 4, before.width, before.height);
         long lowAfter = after.controlPixels(0, after.height * 3 / 4, after.width, after.height);
-        EXPECT_GT(lowAfter, lowBefore + 2 * menuPixels) << "the menu's rows after the tap on Menu";
+        long lowAgain = second.controlPixels(0, second.height * 3 / 4, second.width, second.height);
+        if (c.menuClosed) EXPECT_GT(lowAfter, lowBefore + 2 * menuPixels) << "the menu's rows after the tap on Menu";
+        EXPECT_GT(std::abs(lowAfter - lowAgain), 2 * menuPixels) << "each tap on Menu opens or closes the menu";
     }
 }
 
