@@ -31,13 +31,15 @@ async function run({ width, height, landscape }, reading) {
   await page.evaluateOnNewDocument(() => {
     window.addEventListener('devicemotion', (event) => { if (event.isTrusted) event.stopImmediatePropagation(); }, true);
   });
-  // Tilt on; no curls; then a rebuild of the grids clears the opening bursts, so the one burst of
-  // the test's tap is all the dye there is.
+  // Tilt on; no curls; the opening bursts fade at once (a rebuild carries the dye over), so the
+  // one burst of the test's tap is all the dye there is.
   await withScript(page, [
     { t: 0.1, menu: ['Device', 'Gyrosensor'], set: true },
     { t: 0.1, menu: ['Fluid', 'Vorticity'], set: 0 },
     { t: 0.1, menu: ['Device', 'Gyro force'], set: 0.3 },
+    { t: 0.1, menu: ['Fluid', 'Durability'], set: 0 },
     { t: 1.0, menu: ['Fluid', 'Resolution'], set: 'Medium' },
+    { t: 1.1, menu: ['Fluid', 'Durability'], set: 3 },
   ]);
   const { log, errors } = await openApp(session.browser, session.server.url, { page, width, height });
   // Turned after the load: the harness sets an upright viewport.
