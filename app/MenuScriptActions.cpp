@@ -16,3 +16,11 @@ std::string MenuScriptActions::act(Host& host, const std::string& section, const
     return "sets the menu row " + section + " / " + label + " to what it does not take (" +
            MenuRowDriver::takes(*row) + ")";
 }
+
+GameObject* MenuScriptActions::findRow(Host& host, const std::string& sectionAndLabel) {
+    size_t slash = sectionAndLabel.find('/');
+    GameObject* canvas = host.find("Canvas");
+    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
+    if (!menu || slash == std::string::npos) return nullptr;
+    return MenuRowDriver::findRow(*menu, sectionAndLabel.substr(0, slash), sectionAndLabel.substr(slash + 1));
+}

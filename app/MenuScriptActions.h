@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+class GameObject;
 class Host;
 
 class MenuScriptActions {
@@ -13,4 +14,6 @@ public:
     // Empty when done; "names no menu row" when there is no menu or no such row; otherwise why the
     // row's control does not take the value.
     static std::string act(Host& host, const std::string& section, const std::string& label, const nlohmann::json& value);
+    // The live row named "Section/Label" (the interface probe's names for rows); null when none.
+    static GameObject* findRow(Host& host, const std::string& sectionAndLabel);
 };

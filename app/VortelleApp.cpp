@@ -23,6 +23,7 @@
 #include "platform/sys/PageHooks.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiProbe.h"
 #include "shell/Tutorial.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
@@ -117,6 +118,7 @@ int VortelleApp::run() {
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) -> std::string {
         return MenuScriptActions::act(*host, section, label, value);
     };
+    UiProbe::setFinder([this](const std::string& name) { return MenuScriptActions::findRow(*host, name); });
     services.audio = audio.get();
     services.gallery = gallery.get();
     services.scriptActions = &scriptActions;
