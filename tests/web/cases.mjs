@@ -79,8 +79,14 @@ const cases = {
     };
     const untouched = await run(() => page.runFrames(7 + 4));
     const touched = await run(async () => {
+      await page.evaluate(() => {
+        window.pressedBy = [];
+        for (const kind of ['touchstart', 'mousedown']) document.addEventListener(kind, () => window.pressedBy.push(kind), true);
+      });
       await page.drag(at(page, 0.33, 0.77), at(page, 0.67, 0.77), 5);  // seven frames
       await page.runFrames(4);
+      // WebKit's driver presses with the mouse: the app takes the mouse as a finger of its own.
+      assert.equal((await page.evaluate(() => window.pressedBy))[0], engine.traits.touch === 'touch' ? 'touchstart' : 'mousedown');
     });
     const near = difference(untouched, touched, ...at(page, 0.5, 0.77), 10);
     const far = difference(untouched, touched, ...at(page, 0.5, 0.23), 10);
@@ -165,7 +171,10 @@ const cases = {
     await page.tap(...rec);
     const saved = await page.framesUntilLogged(/^Saved .* to downloads$/, 120);
     assert.ok(saved, page.log.join('\n'));
-    const [file] = await page.evaluate(() => window.vortelleTestFiles);
+    // No share sheet in this browser: the page's fallback, a download.
+    assert.equal(await page.evaluate(() => typeof navigator.share), 'undefined');
+    let file;
+    for (let i = 0; i < 100 && !(file = (await page.evaluate(() => window.vortelleTestFiles))[0])?.size; ++i) await page.runFrames(1);
     assert.match(file.name, new RegExp(`^Vortelle \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.(${format})$`));
     assert.match(file.type, new RegExp(`^video/(${format})`));
     assert.ok(file.size > 1000, `${file.size} bytes`);

@@ -15,15 +15,17 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { launchBrowser } from './harness.mjs';
+import { centreOf, launchBrowser } from './harness.mjs';
 
 // What each engine offers where they differ: the tests expect the app's own behaviour for a lack.
+// None has a share sheet on a Linux desktop: the page hands files over as downloads in all three.
 export const traits = {
-  chromium: { recordsAs: 'mp4|webm', touch: 'touch', minWidth: 0, share: false },
-  firefox: { recordsAs: 'webm', touch: 'touch', minWidth: 0, share: false },
+  chromium: { recordsAs: 'mp4|webm', touch: 'touch', minWidth: 0 },
+  // Firefox's MediaRecorder writes WebM alone.
+  firefox: { recordsAs: 'webm', touch: 'touch', minWidth: 0 },
   // WebKitGTK's driver sends touch actions as mouse events, its window is at least 447 CSS px wide
   // and it has no MediaRecorder format at all.
-  webkit: { recordsAs: null, touch: 'mouse', minWidth: 447, share: false },
+  webkit: { recordsAs: null, touch: 'mouse', minWidth: 447 },
 };
 
 const children = new Set();
@@ -176,12 +178,16 @@ async function preparePage(setup) {
     localStorage.setItem('vortelle:prefs.json', '{"tutorialShown": 1}');
   for (const [key, value] of Object.entries(setup.store || {})) localStorage.setItem(key, value);
   if (setup.script) window.vortelleScript = setup.script;
-  // Files the page hands over are kept here instead of going to a download or a share sheet.
+  // Downloads the page starts are kept here ({ name, type, size } once read) instead of being
+  // saved: the engines here have no share sheet, so that is how the page hands a file over.
   if (setup.catchFiles) {
     window.vortelleTestFiles = [];
-    window.vortelleDeliverFile = (blob, name) => {
-      window.vortelleTestFiles.push({ name, type: blob.type, size: blob.size });
-      return Promise.resolve('downloaded');
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function() {
+      if (!this.download) return click.call(this);
+      const file = { name: this.download };
+      window.vortelleTestFiles.push(file);
+      fetch(this.href).then((response) => response.blob()).then((blob) => Object.assign(file, { type: blob.type, size: blob.size }));
     };
   }
   if (setup.coarse) {
@@ -211,7 +217,7 @@ class AppPage {
   // Opens the app at `url` (a new load of the page: the first, or a reload). `query` adds host
   // options, `hash` a fragment; `fresh` empties the origin's storage first; `store` puts keys in
   // it; `script` is an input script for this load (JSON Lines as objects); `catchFiles` keeps the
-  // files the page hands over in window.vortelleTestFiles; `coarse: false` leaves an engine that
+  // page's downloads in window.vortelleTestFiles; `coarse: false` leaves an engine that
   // cannot be told of a touch screen with its own fine pointer. Unless `firstStart`,
   // the store holds the mark that the tutorial was seen.
   async open(url, { query = {}, hash = '', fresh = false, store, script, firstStart = false, catchFiles = false,
@@ -270,11 +276,7 @@ class AppPage {
     return this.evaluate((name) => Module.vortelleControlBox(name), pathName);
   }
 
-  async centreOf(pathName) {
-    const box = await this.controlBox(pathName);
-    if (!box) throw new Error(`${pathName} is not on the screen`);
-    return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
-  }
+  async centreOf(pathName) { return centreOf(await this.controlBox(pathName), pathName); }
 
   // One finger along `from` to `to`, one frame a step: down, `steps` moves, `hold` frames held
   // still at the end (a scroll view stops gliding), then up and one frame for the lift.
@@ -328,8 +330,6 @@ class PuppeteerDriver {
     this.page = page;
     this.context = context;
     this.touch = touch;  // (kind, x, y) → the engine's own touch input
-    page.on('pageerror', (error) => { this.pageErrors.push(String(error)); });
-    this.pageErrors = [];
   }
   async navigate(url) { await this.page.goto(url, { waitUntil: 'load' }); }
   async evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
