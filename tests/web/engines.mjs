@@ -454,7 +454,7 @@ async function openFirefox(engine, width, height) {
   engine.helpers.push(pulse);
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
-    env: { ...process.env, DISPLAY: xvfb.display, PULSE_SERVER: pulse.server, MOZ_DISABLE_CONTENT_SANDBOX: '1' },
+    env: { ...process.env, DISPLAY: xvfb.display, PULSE_SERVER: pulse.server },
     // A phone's coarse pointer and touch events (on a desktop Firefox reports a fine pointer).
     extraPrefsFirefox: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
                          'dom.w3c_touch_events.enabled': 1 },
