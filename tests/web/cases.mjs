@@ -206,6 +206,27 @@ const cases = {
     }
   },
 
+  async 'turned to landscape, the page fills the new shape and its menu opens within it'(page) {
+    await page.open(server.url, { fresh: true });
+    await page.startFluid(20);
+    // Wider than high in every engine (WebKit's page is at least 447 wide to begin with).
+    const { width, height } = page.size;
+    await page.resize(Math.max(height, engine.traits.minWidth) + 60, Math.min(width, 300));
+    await page.runFrames(10);
+    assert.ok(page.size.width > page.size.height, `${page.size.width} x ${page.size.height}`);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [page.size.width, page.size.height], 'the canvas follows the page');
+    const picture = await page.readCanvas();
+    assert.equal(picture.width, page.size.width);
+    const button = await page.controlBox('MenuButton');
+    assert.ok(button.width >= 44 && button.height >= 44, `${button.width} x ${button.height}`);
+    await openMenu(page);
+    const menu = await page.controlBox('menuWindow/Window');
+    assert.ok(menu.x >= 0 && menu.y >= 0 && menu.x + menu.width <= page.size.width + 1 && menu.y + menu.height <= page.size.height + 1,
+              `the menu ${JSON.stringify(menu)} lies within ${page.size.width} x ${page.size.height}`);
+    noErrors(page);
+  },
+
   async 'a damaged store is kept aside and the app starts with defaults'(page) {
     const torn = '{"settings": "{\\"sections\\": {';  // cut off mid-write
     await page.open(server.url, { fresh: true, store: { 'vortelle:prefs.json': torn } });

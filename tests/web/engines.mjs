@@ -239,6 +239,12 @@ class AppPage {
 
   async evaluate(fn, ...args) { return this.driver.evaluate(fn, ...args); }
 
+  // The page turned or resized to about `width` x `height` CSS px (WebKit keeps its least width).
+  async resize(width, height) {
+    await this.driver.resize(Math.max(width, this.engine.traits.minWidth), height);
+    this.size = await this.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  }
+
   async drain() {
     const { lines, errors } = await this.driver.evaluate(drainLog);
     this.log.push(...lines);
@@ -337,6 +343,7 @@ class PuppeteerDriver {
     return Buffer.from(await this.page.screenshot({ encoding: 'base64', captureBeyondViewport: false }), 'base64');
   }
   async pointer(kind, x, y) { await this.touch(kind, x, y); }
+  async resize(width, height) { await this.page.setViewport({ ...this.page.viewport(), width, height }); }
   async key(key) { await this.page.keyboard.type(key); }
   async close() { await (this.context ? this.context.close() : this.page.close()); }
 }
@@ -396,6 +403,11 @@ class WebKitDriver {
     return answer.value;
   }
   async screenshot() { return Buffer.from(await this.session.send('GET', '/screenshot'), 'base64'); }
+  // The window's outer size: the page gets what its frame leaves.
+  async resize(width, height) {
+    const frame = await this.evaluate(() => outerHeight - innerHeight);
+    await this.session.send('POST', '/window/rect', { width, height: height + frame });
+  }
   async pointer(kind, x, y) {
     const place = { type: 'pointerMove', duration: 0, x: Math.round(x), y: Math.round(y), origin: 'viewport' };
     const actions = kind === 'down' ? [place, { type: 'pointerDown', button: 0 }]
@@ -486,8 +498,7 @@ async function openWebKit(engine, width, height) {
   } });
   engine.browserClose = () => session.send('DELETE', '').catch(() => {});
   await session.send('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
-  // The window's outer size; the page gets what its frame leaves.
-  await session.send('POST', '/window/rect', { width, height: height + 60 });
+  await session.send('POST', '/window/rect', { width, height: height + 60 });  // its frame takes some
   // No way to tell WebKitGTK it has a touch screen: the page is told that its pointer is coarse.
   engine.fakesCoarsePointer = true;
   // One window for the whole run: a page of the app is the same window, loaded anew.
