@@ -26,9 +26,9 @@ const noErrors = (page) => {
 // A point of the page at fractions of its width and height.
 const at = (page, fx, fy) => [Math.round(page.size.width * fx), Math.round(page.size.height * fy)];
 
-async function openMenu(page) {
+async function openMenu(page, frames = 30) {
   await page.tap(...await page.centreOf('MenuButton'));
-  await page.runFrames(30);  // its animation
+  await page.runFrames(frames);  // its animation
   assert.ok(await page.controlBox('menuWindow/Window'), 'the menu is open');
 }
 
@@ -118,20 +118,20 @@ const cases = {
     noErrors(page);
   },
 
-  async 'a preset saved with a typed name is listed after a reload'(page) {
-    await page.open(server.url, { fresh: true });
-    await page.startFluid(40);
-    await openMenu(page);
+  async 'a preset saved with a typed name is listed after a reload, on a slow phone'(page) {
+    // Ten frames a second: a tap, and each key, has one frame to land.
+    await page.open(server.url, { fresh: true, query: { 'fixed-dt': '0.1' } });
+    const presets = async () => (await page.storedSettings()).Presets['Choose ...'].all.map((preset) => preset.name);
+    await page.startFluid(10);
+    assert.ok(!(await presets()).includes('Drift'), 'no preset of that name is built in');
+    await openMenu(page, 6);
     await page.tap(...await page.centreOf('Presets/Save as .../InputField'));
-    await page.runFrames(2);
-    await page.type('Calm');
+    await page.type('Drift');
     await page.tap(...await page.centreOf('Presets/Save as .../Accept'));
-    await page.runFrames(3);
 
     await page.open(server.url);
     await page.startFluid(5);
-    const presets = (await page.storedSettings()).Presets['Choose ...'].all.map((preset) => preset.name);
-    assert.ok(presets.includes('Calm'), presets.join(', '));
+    assert.ok((await presets()).includes('Drift'), (await presets()).join(', '));
     noErrors(page);
   },
 

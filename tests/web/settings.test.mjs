@@ -13,7 +13,7 @@ test('menu changes and a named preset survive a reload', async () => {
   await withScript(page, [
     { t: 1.2, menu: ['Bloom', 'Enabled'], set: true },
     { t: 1.2, menu: ['Fluid', 'Speed'], set: 0.5 },
-    { t: 1.3, menu: ['Presets', 'Save as ...'], set: 'Calm' },
+    { t: 1.3, menu: ['Presets', 'Save as ...'], set: 'Drift' },  // a name no built-in preset has
   ]);
   const first = await openApp(session.browser, session.server.url, { page });
   await startFluid(page, 40);
@@ -32,7 +32,7 @@ test('menu changes and a named preset survive a reload', async () => {
   settings = await storedSettings(page);
   assert.equal(settings.sections.Bloom.Enabled.current, true);
   assert.equal(settings.sections.Fluid.Speed.current, 0.5);
-  assert.ok(JSON.stringify(settings.Presets).includes('Calm'), 'the preset is listed');
+  assert.ok(settings.Presets['Choose ...'].all.some((preset) => preset.name === 'Drift'), 'the preset is listed');
   assert.deepEqual(first.errors, []);
   await page.close();
 });
