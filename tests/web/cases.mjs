@@ -139,6 +139,8 @@ const cases = {
     await page.open(server.url, { fresh: true });
     await page.startFluid(40);
     assert.equal(await page.evaluate(() => Module.vortelleAudioStarted || false), false);
+    if (engine.traits.soundWaitsForGesture)
+      assert.equal(await page.evaluate(() => Module.vortelleAudioContext.state), 'suspended');
     await page.evaluate(listen);
     let heard;
     for (let round = 0; round < 30; ++round) {

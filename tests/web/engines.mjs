@@ -19,13 +19,15 @@ import { centreOf, launchBrowser } from './harness.mjs';
 
 // What each engine offers where they differ: the tests expect the app's own behaviour for a lack.
 // None has a share sheet on a Linux desktop: the page hands files over as downloads in all three.
+// Headless Chromium and desktop Firefox let a page's sound run before any gesture; WebKit, as a
+// phone's Safari, holds it until the first one.
 export const traits = {
-  chromium: { recordsAs: 'mp4|webm', touch: 'touch', minWidth: 0 },
+  chromium: { recordsAs: 'mp4|webm', touch: 'touch', minWidth: 0, soundWaitsForGesture: false },
   // Firefox's MediaRecorder writes WebM alone.
-  firefox: { recordsAs: 'webm', touch: 'touch', minWidth: 0 },
+  firefox: { recordsAs: 'webm', touch: 'touch', minWidth: 0, soundWaitsForGesture: false },
   // WebKitGTK's driver sends touch actions as mouse events, its window is at least 447 CSS px wide
   // and it has no MediaRecorder format at all.
-  webkit: { recordsAs: null, touch: 'mouse', minWidth: 447 },
+  webkit: { recordsAs: null, touch: 'mouse', minWidth: 447, soundWaitsForGesture: true },
 };
 
 const children = new Set();
