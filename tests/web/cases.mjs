@@ -107,7 +107,7 @@ const cases = {
     const view = await page.controlBox('menuWindow/Window/scrollView');
     const across = Math.round(view.x + view.width / 2);
     for (let i = 0; i < 20 && !(await page.controlBox(toggle)); ++i)
-      await page.drag([across, Math.round(view.y + view.height * 0.8)], [across, Math.round(view.y + view.height * 0.3)], 4, 4);
+      await page.drag([across, Math.round(view.y + view.height * 0.9)], [across, Math.round(view.y + view.height * 0.1)], 4, 3);
     await page.tap(...await page.centreOf(toggle));
     await page.runFrames(3);
     assert.equal((await page.storedSettings()).sections.Bloom.Enabled.current, true);
