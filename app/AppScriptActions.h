@@ -16,11 +16,14 @@ public:
     std::function<void(const std::string&)> takeScreenshot;
     std::function<std::string(const std::string&, const std::string&, const nlohmann::json&)> actOnMenu;
     std::function<void()> quitApp;
+    std::function<void(int, int)> resizeWindow;
 
     void touch(int id, TouchPhase phase, float x, float y) override;
     void tap(float x, float y) override;
+    void mouse(TouchPhase phase, bool rightButton, float x, float y) override;
     void key(const std::string& name) override;
     std::string menu(const std::string& section, const std::string& label, const nlohmann::json& value) override;
     void screenshot(const std::string& path) override;
+    void resize(int width, int height) override;
     void quit() override;
 };

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "app/MainSceneBuilder.h"
+#include "app/StartupPrefetch.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
 #include "platform/ui/Canvas.h"
@@ -57,6 +58,7 @@ void SceneBuilder::buildLoadingScene(Host& host, SceneServices services) {
     loading.createObject("BlackBackground");
     GameObject& loaderObject = loading.createObject("SceneLoader");
     auto& loader = loaderObject.addComponent<LoadScene>();
+    loaderObject.addComponent<StartupPrefetch>();
     buildLoadingPanel(loading, loaderObject);
     loader.loadNextScene = [&host, &loaderObject, services] { return loadMainScene(host, loaderObject, services); };
     loader.throwOpeningBursts = [&host] {

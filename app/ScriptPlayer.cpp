@@ -22,18 +22,29 @@ std::string ScriptPlayer::validate(const nlohmann::json& body) {
         if (phase != "up" && (!isNumber(body, "x") || !isNumber(body, "y"))) return "has a touch without \"x\" and \"y\"";
         return "";
     }
+    if (body.contains("mouse")) {
+        const auto& phase = body["mouse"];
+        if (!phase.is_string() || (phase != "down" && phase != "move" && phase != "up"))
+            return "has a \"mouse\" that is not down, move or up";
+        if (body.contains("button") && body["button"] != "left" && body["button"] != "right")
+            return "has a \"button\" that is not left or right";
+        return isNumber(body, "x") && isNumber(body, "y") ? "" : "has a mouse event without \"x\" and \"y\"";
+    }
     if (body.contains("tap")) return isPoint(body["tap"]) ? "" : "has a \"tap\" that is not [x, y]";
     if (body.contains("key")) return body["key"].is_string() ? "" : "has a \"key\" that is not a text";
     if (body.contains("screenshot"))
         return body["screenshot"].is_string() && !body["screenshot"].get<std::string>().empty() ? "" : "has an empty \"screenshot\"";
     if (body.contains("quit")) return "";
+    if (body.contains("window"))
+        return isPoint(body["window"]) && body["window"][0] >= 1 && body["window"][1] >= 1 ? ""
+                                                                                      : "has a \"window\" that is not [width, height]";
     if (body.contains("menu")) {
         const auto& path = body["menu"];
         if (!path.is_array() || path.size() != 2 || !path[0].is_string() || !path[1].is_string())
             return "has a \"menu\" that is not [section, label]";
         return body.contains("set") ? "" : "has a \"menu\" without \"set\"";
     }
-    return "names no known event (touch, tap, key, menu, screenshot, quit)";
+    return "names no known event (touch, mouse, tap, key, menu, screenshot, window, quit)";
 }
 
 std::optional<std::vector<ScriptPlayer::Event>> ScriptPlayer::parse(const std::string& text, std::string& error) {
@@ -86,12 +97,19 @@ void ScriptPlayer::dispatch(const Event& event) {
         Vector2 at{b.value("x", last.x), b.value("y", last.y)};
         lastTouch[id] = at;
         actions.touch(id, phase, at.x, at.y);
+    } else if (b.contains("mouse")) {
+        auto phase = b["mouse"] == "down" ? ScriptActions::TouchPhase::Down
+                     : b["mouse"] == "move" ? ScriptActions::TouchPhase::Move
+                                            : ScriptActions::TouchPhase::Up;
+        actions.mouse(phase, b.value("button", "left") == "right", b["x"].get<float>(), b["y"].get<float>());
     } else if (b.contains("tap")) {
         actions.tap(b["tap"][0].get<float>(), b["tap"][1].get<float>());
     } else if (b.contains("key")) {
         actions.key(b["key"].get<std::string>());
     } else if (b.contains("screenshot")) {
         actions.screenshot(b["screenshot"].get<std::string>());
+    } else if (b.contains("window")) {
+        actions.resize(b["window"][0].get<int>(), b["window"][1].get<int>());
     } else if (b.contains("quit")) {
         actions.quit();
     } else if (b.contains("menu")) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Scene.h"
+#include "platform/input/PointerDevices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -12,12 +13,17 @@
 
 namespace {
 const char* pageTexts[5] = {
-    "Drag a finger across the screen to stir the fluid and drop colour into it.",
+    "",  // the first page names what the user points with: firstPageText()
     "Tap to throw a burst of colour. Tap three times quickly for ten at once.",
     "Move faster and the music swells; rest and it calms down again.",
     "Open the menu for colours, effects, borders and presets of your own.",
     "Save a screenshot or record a video with its sound. Have fun!",
 };
+
+std::string firstPageText() {
+    return std::string(PointerDevices::hasMouse() ? "Drag a finger or the mouse" : "Drag a finger") +
+           " across the screen to stir the fluid and drop colour into it.";
+}
 
 GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tutorial) {
     GameObject& page = scene.createObject("Tutorial" + std::to_string(number), &canvas);
@@ -32,7 +38,7 @@ GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tu
     textRect.position = {24, 24};
     textRect.size = {-48, 120};
     auto& label = text.addComponent<Label>();
-    label.text = pageTexts[number - 1];
+    label.text = number == 1 ? firstPageText() : pageTexts[number - 1];
     label.wrap = true;
     label.fontSize = 22;
 
@@ -48,7 +54,8 @@ GameObject& buildPage(Scene& scene, GameObject& canvas, int number, Tutorial& tu
     hintLabel.color = {0.30f, 0.72f, 0.95f, 1};
     button.onClick = [&page, &tutorial, number] {
         page.getComponent<PanelAnimator>()->hide();
-        tutorial.showNextTut(number + 1);
+        if (number < 5) tutorial.showNextTut(number + 1);
+        else tutorial.endTut();  // tapped through: seen
     };
     page.setActive(false);  // hidden until the tutorial shows it
     return page;

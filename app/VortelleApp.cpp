@@ -12,10 +12,11 @@
 #include "app/MenuScriptActions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/gpu/Shader.h"
 #include "platform/gpu/Window.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/PictureLoad.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/store/PreferenceStore.h"
@@ -23,8 +24,8 @@
 #include "platform/sys/PageHooks.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
+#include "menu/UIStateMachineFluid.h"
 #include "platform/ui/UiProbe.h"
-#include "shell/Tutorial.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -40,6 +41,7 @@ std::filesystem::path defaultDataDir() {
 
 // The desktop shows this beside the window's title and in the task switcher.
 void setWindowIcon(Window& window) {
+    if (!Window::showsIcon()) return;
     auto bytes = Resources::imageBytes("Icon");
     auto icon = bytes ? ImageFile::decode(*bytes, 0, 4) : std::nullopt;
     if (!icon || !window.setIcon(icon->width, icon->height, icon->pixels)) Log::write("Window icon not found");
@@ -106,6 +108,7 @@ int VortelleApp::run() {
 
     host = std::make_unique<Host>(clock);
     host->setFixedFrameDelta(options.fixedDt);
+    PictureLoad::setInStep(options.fixedDt.has_value());  // pictures show at the same frame on any machine
     host->pollEvents = [this] { return pollEvents(); };
     host->render = [this] { render(); };
     host->present = [this] { present(); };
@@ -115,6 +118,7 @@ int VortelleApp::run() {
     scriptActions.pressKey = [this](const std::string& name) { pressKey(name); };
     scriptActions.takeScreenshot = [this](const std::string& path) { pendingScreenshots.push_back(path); };
     scriptActions.quitApp = [this] { host->quit(); };
+    scriptActions.resizeWindow = [this](int w, int h) { window->setSize(w, h); };
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) -> std::string {
         return MenuScriptActions::act(*host, section, label, value);
     };
@@ -150,13 +154,16 @@ int VortelleApp::finish() {
 bool VortelleApp::pollEvents() {
     if (audioDevice) audioDevice->catchUp(host->time().time);
     SDL_Event event;
+    bool hadEvents = false;
     while (SDL_PollEvent(&event)) {
+        hadEvents = true;
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         dispatch(event);
     }
     // Frames count from the first one in which the main scene's components run.
     mainSceneLive = SceneBuilder::mainSceneStarted(*host);
+    idlePacing.update(*host, hadEvents);
     if (options.frames && mainSceneLive && mainSceneFrames >= *options.frames) return false;
     return true;
 }
@@ -181,10 +188,10 @@ void VortelleApp::dispatch(const SDL_Event& event) {
 void VortelleApp::pressKey(const std::string& name) {
     if (MediaShortcuts::pressKey(name)) return;  // F12, F10, F9, and the open picture picker's keys
     if (name == "F11") window->toggleFullscreen();
-    if (name == "Escape") toggleMenu();
-    if (name == "F1")
-        if (GameObject* object = host->find("Tutorial"))
-            if (auto* tutorial = object->getComponent<Tutorial>()) tutorial->StartTut();
+    if (name == "Escape" && !(ui && ui->closeOpenList())) toggleMenu();  // an open list closes alone
+    if (name == "F1")  // as the menu's "Help": the menu closes for it
+        if (GameObject* canvas = host->find("Canvas"))
+            if (auto* menu = canvas->getComponent<UIStateMachineFluid>()) menu->openTutorial();
 }
 
 void VortelleApp::toggleMenu() {
@@ -197,7 +204,7 @@ void VortelleApp::toggleMenu() {
 
 void VortelleApp::render() {
     SceneBuilder::render(*host, window->width(), window->height());
-    VideoRecorder::viewDrawn(host->time().time);  // a browser's video takes the view without the interface
+    host->postRender();  // a recording takes the view without the interface
     if (ui) ui->draw();
 }
 
@@ -211,6 +218,9 @@ void VortelleApp::present() {
         if (!options.screenshotFile.empty()) lastFrame = std::move(pixels);
     }
     window->swap();
+    // The first fluid frame compiled only the passes it drew; the others follow, a few a frame.
+    if (mainSceneFrames >= 1) Shader::compileAhead(2);
+    if (afterFrame) afterFrame();
 }
 
 bool VortelleApp::writePng(const std::string& path, const std::vector<unsigned char>& rgba) const {

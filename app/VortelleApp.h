@@ -2,11 +2,13 @@
 // touch facility and the sound, builds the scenes and runs the host loop until the window closes,
 // --frames is reached or a script quits. Owns every platform service for the life of the process.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppScriptActions.h"
+#include "app/IdlePacing.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/HostOptions.h"
@@ -27,6 +29,9 @@ public:
     // The process exit code. In a browser it does not return: the page runs the frames, and the
     // app must live on the heap.
     int run();
+    // Called after each shown frame, on the main thread; benchmarks resize the window and sample
+    // memory there. Empty in the app.
+    std::function<void()> afterFrame;
 
 private:
     bool openServices();
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<Gallery> gallery;
     std::unique_ptr<Host> host;
     AppScriptActions scriptActions;
+    IdlePacing idlePacing;
     std::string scriptFailure;
     std::vector<std::string> pendingScreenshots;  // written from the frame about to be shown
     std::vector<unsigned char> lastFrame;         // the last displayed frame, kept for --screenshot

@@ -51,7 +51,8 @@ const std::map<std::string, std::string>& mainInputs() {
         {"GRADIENT_SUBTRACT", "uVelocity"}, {"CLEAR", "uTexture"}, {"SUNRAY_MASK", "uTexture"},
         {"SUNRAY_SHADER", "uTexture"}, {"BLOOM_BLUR_SHADER", "uTexture"}, {"BLOOM_FINAL_SHADER", "uTexture"},
         {"BLOOM_PREFILTER_SHADER", "uTexture"}, {"FLAREPRE", "uSource"}, {"FLAREDOWN", "uSource"},
-        {"FLAREUP", "uSource"}, {"FLAREFINAL", "_HighTex"}, {"BORDER", "uSource"}, {"BLUR", "uTexture"}};
+        {"FLAREUP", "uSource"}, {"FLAREFINAL", "_HighTex"}, {"BORDER", "uSource"}, {"BLUR", "uTexture"},
+        {"RESAMPLE", "uSource"}};
     return inputs;
 }
 

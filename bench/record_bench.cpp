@@ -13,7 +13,7 @@
 #include "platform/media/AudioFeed.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/RecordingClock.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 #include "tests/gpu/GpuTestContext.h"
 #include "tests/gpu/media/ColorTarget.h"
 
@@ -41,15 +41,15 @@ void encoderThroughput(int width, int height, int frames) {
     RecordingFormat format;
     format.width = width;
     format.height = height;
-    auto path = VideoRecorder::temporaryPath();
+    auto path = Mp4Recorder::temporaryPath();
     std::vector<std::vector<std::uint8_t>> source;
     for (int i = 0; i < 8; ++i) source.push_back(picture(width, height, i * 7));
     auto start = Wall::now();
-    VideoRecorder recorder(format, path);
+    Mp4Recorder recorder(format, path);
     const double open = since(start);
     start = Wall::now();
     for (int i = 0; i < frames; ++i) {
-        while (recorder.framesQueued() >= VideoRecorder::queueLimit) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (recorder.framesQueued() >= Mp4Recorder::queueLimit) std::this_thread::sleep_for(std::chrono::microseconds(200));
         recorder.addFrame(std::vector<std::uint8_t>(source[i % 8]), width, height, RowOrder::BottomFirst, i / 30.0);
     }
     auto finishStart = Wall::now();
@@ -57,8 +57,8 @@ void encoderThroughput(int width, int height, int frames) {
     const double finish = since(finishStart), total = since(start);
     std::printf("encoder %4dx%-4d  %d frames: %.1f fps sustained (%.2fx real time), open %.0f ms, finish %.0f ms, %s, %.1f MB\n",
                 width, height, frames, frames / total, frames / 30.0 / total, open * 1000, finish * 1000,
-                result.success ? "ok" : result.error.c_str(),
-                result.success ? std::filesystem::file_size(path) / 1e6 : 0.0);
+                result.outcome == Handover::saved ? "ok" : result.error.c_str(),
+                result.outcome == Handover::saved ? std::filesystem::file_size(path) / 1e6 : 0.0);
     std::filesystem::remove(path);
 }
 
@@ -66,9 +66,9 @@ void encoderThroughput(int width, int height, int frames) {
 // from another thread, as the app does; then the main thread's capture cost and what arrived.
 void realTime(int width, int height, double seconds) {
     RecordingFormat format = RecordingFormat::forScreen(width, height, height >= 1920, 48000);
-    auto path = VideoRecorder::temporaryPath();
+    auto path = Mp4Recorder::temporaryPath();
     RecordingClock clock;
-    VideoRecorder recorder(format, path);
+    Mp4Recorder recorder(format, path);
     ColorTarget target(format.width, format.height);
     double captureSeconds = 0, worstCapture = 0;
     int renders = 0;
@@ -110,7 +110,7 @@ void realTime(int width, int height, double seconds) {
                 format.width, format.height, seconds, renders, static_cast<long long>(read),
                 static_cast<long long>(recorder.framesEncoded()), seconds * 30,
                 static_cast<long long>(recorder.framesDropped()), captureSeconds / renders * 1000, worstCapture * 1000,
-                since(finishStart) * 1000, result.success ? "ok" : result.error.c_str());
+                since(finishStart) * 1000, result.outcome == Handover::saved ? "ok" : result.error.c_str());
     std::filesystem::remove(path);
 }
 

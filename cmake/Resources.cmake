@@ -32,7 +32,7 @@ function(vortelle_picture_generator name source)
     ${CMAKE_SOURCE_DIR}/simulation/BuiltinGradients.cpp
     ${CMAKE_SOURCE_DIR}/platform/sys/Color.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE PkgConfig::PNG)
+  target_link_libraries(${name} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endfunction()
 vortelle_picture_generator(vortelle_resource_generator ResourceGenerator.cpp)
 set(generated_stamp ${CMAKE_BINARY_DIR}/generated_pictures.stamp)

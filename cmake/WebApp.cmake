@@ -11,13 +11,32 @@ target_link_libraries(vortelle PRIVATE -Wl,--start-group vortelle_settings vorte
 
 set(site ${CMAKE_BINARY_DIR}/site)
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
+
+# What vortelle.data holds: the desktop build's resources without the window icon (the page has its
+# own icons), and the interface font subset to the characters it draws (cmake/UiFont.cmake).
+find_program(VORTELLE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${VORTELLE_PYTHON} -c "import fontTools.subset" RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
+if(NOT VORTELLE_PYTHON OR no_fonttools)
+  message(FATAL_ERROR "The web build subsets the interface font with Debian's python3-fonttools: run scripts/setup --web")
+endif()
+set(packed ${CMAKE_BINARY_DIR}/packed/resources)
+set(packed_stamp ${CMAKE_BINARY_DIR}/packed/resources.stamp)
+add_custom_target(vortelle_packed_resources
+  COMMAND ${CMAKE_COMMAND} -DHOST_DIR=${VORTELLE_HOST_RESOURCES} -DOUT_DIR=${packed} -DSTAMP=${packed_stamp}
+          -DPYTHON=${VORTELLE_PYTHON} -DUNICODES=${VORTELLE_UI_FONT_UNICODES} -DEXCLUDE=Icon.png
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebResources.cmake
+  BYPRODUCTS ${packed_stamp}
+  COMMENT "Gathering the packed resources"
+  VERBATIM)
+add_dependencies(vortelle vortelle_packed_resources)
+set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${packed_stamp})
 set_target_properties(vortelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
 target_link_options(vortelle PRIVATE
-  -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vortelle_control_box]
   -lidbfs.js --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
-  --preload-file ${VORTELLE_HOST_RESOURCES}@/resources)
+  --preload-file ${packed}@/resources)
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library_vortelle.js)
 # SHELL: keeps CMake from folding a second --js-library into the first.
 target_link_options(vortelle PRIVATE "SHELL:--js-library ${web}/library_recording.js")

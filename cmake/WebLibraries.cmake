@@ -19,7 +19,12 @@ foreach(dir nlohmann stb)
   endif()
 endforeach()
 
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# WebAssembly's own exception handling: no JavaScript trampoline around every call that may throw,
+# which makes the code smaller and faster (every current browser has it). Optimised for size: the
+# frame's cost is in the GPU, and a phone downloads and compiles every byte before the first frame.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/include ${VORTELLE_WEB_DEPS}/include
                     ${VORTELLE_WEB_DEPS}/include/imgui ${web_include} ${web_include}/stb)
 

@@ -20,6 +20,12 @@ void NavierStokesSim::fixedUpdate() {
     TouchInput* touch = TouchInput::current();
     const std::vector<Finger>& fingers = touch ? touch->fingers() : none;
     bool fingerOverInterface = false;
+    // Bursts and the autopilot splat per frame, with the fluid; fingers per fixed step.
+    struct Share {
+        float& share;
+        ~Share() { share = 1; }  // also when a splat throws
+    } fingerShare{dyeShare};
+    dyeShare = fluidPace();
     for (const Finger& listed : fingers) {
         if (listed.isOverInterface()) {
             fingerOverInterface = true;

@@ -51,12 +51,25 @@ void PickImage::PickImageFromGallery() {
 void PickImage::onImagePicked(const std::optional<std::string>& path) {
     Log::write("Image path: " + path.value_or(""));
     if (!path) return;
-    std::string why;
-    auto picture = Gallery::loadToCover(*path, Screen::width(), Screen::height(), &why);
+    loading = PictureLoad::start(*path, Screen::width(), Screen::height());  // a newer pick replaces an older one
+    loadingPath = *path;
+    takePicture();  // ready at once in a deterministic run and in a browser
+    // A large picture takes a moment; the current background stays until it is ready.
+    if (loading) MediaMessage::show("Loading the picture " + std::filesystem::path(*path).filename().string() + " ...");
+}
+
+void PickImage::update() { takePicture(); }
+
+void PickImage::takePicture() {
+    if (!loading || !loading->ready()) return;
+    auto loaded = loading->take();
+    loading.reset();
+    const std::string path = loadingPath;
+    auto& picture = loaded.picture;
     if (!picture) {
-        Log::write("Couldn't load texture from " + *path);
-        MediaMessage::show("Couldn't load the picture " + std::filesystem::path(*path).filename().string() +
-                           (why.empty() ? "" : ": " + why));
+        Log::write("Couldn't load texture from " + path);
+        MediaMessage::show("Couldn't load the picture " + std::filesystem::path(path).filename().string() +
+                           (loaded.error.empty() ? "" : ": " + loaded.error));
         return;
     }
     const int mip = Texture::fullMipChain(picture->width, picture->height);
@@ -66,7 +79,7 @@ void PickImage::onImagePicked(const std::optional<std::string>& path) {
         store->setInt("mip", mip);
     }
     if (auto* sim = gameObject().getComponent<NavierStokesSim>()) {
-        sim->setBackgroundImage(Texture::fromPixels(picture->width, picture->height, picture->pixels, mip));
+        sim->setBackgroundImage(Texture::fromLevels(picture->width, picture->height, picture->pixels, loaded.mipmaps));
         showPictureType(*sim);
     }
     startRoutine(SaveTexture(std::move(*picture)));
@@ -87,8 +100,23 @@ Routine PickImage::SaveTexture(Bitmap picture) {
     if (store) {
         const std::filesystem::path file = store->dataDir().string() + photoName;
         Log::write("File saved to" + file.string());
-        const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
-        const bool written = !bytes.empty() && writeReplacing(file, bytes);
+        // Encoding a screen-sized picture takes a tenth of a second: a worker does it, except in a
+        // deterministic run, where the file must be there at the same frame on every machine.
+        auto save = [picture = std::move(picture), file] {
+            const auto bytes = ImageFile::encode(ImageFile::opaque(picture), ImageFormat::Jpeg, jpegQuality);
+            return GallerySaveResult{!bytes.empty() && writeReplacing(file, bytes) ? Handover::saved : Handover::failed, file, {}};
+        };
+        std::shared_future<GallerySaveResult> encoded;
+        if (PictureLoad::isInStep()) {
+            std::promise<GallerySaveResult> now;
+            now.set_value(save());
+            encoded = now.get_future().share();
+        } else {
+            encoded = Gallery::inBackground(std::move(save));
+        }
+        WaitUntil encodedAndWritten{[encoded] { return encoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        co_await encodedAndWritten;
+        const bool written = encoded.get().success();
         // The message waits until the folder has kept the file (in a browser that takes a moment),
         // so "set" means it is there at the next start.
         std::shared_future<bool> kept = DataFolder::persist();

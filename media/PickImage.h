@@ -11,6 +11,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/media/Bitmap.h"
+#include "platform/media/PictureLoad.h"
 
 class Gallery;
 class ImagePicker;
@@ -25,11 +26,18 @@ public:
     ImagePicker* picker = nullptr;    // the in-app picker; set by the scene
 
     void PickImageFromGallery();
-    // The pick completion: the chosen file, or none when the user cancelled.
+    // The pick completion: the chosen file, or none when the user cancelled. The picture decodes
+    // off the main thread; the rest of the completion runs in the frame it is ready.
     void onImagePicked(const std::optional<std::string>& path);
+    void update() override;  // takes a decoded pick
+    bool isLoading() const { return loading.has_value(); }
     // Writes the picture as JPEG to the persistent data folder, then waits a frame.
     Routine SaveTexture(Bitmap picture);
 
 private:
     void showPictureType(const NavierStokesSim& sim);
+    void takePicture();  // the rest of the completion, once the decode is done
+
+    std::optional<PictureLoad> loading;  // the picked file, while it decodes
+    std::string loadingPath;
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "media/Blinking.h"
 #include "media/CaptureTarget.h"
@@ -10,8 +11,6 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
-#include "platform/media/AudioFeed.h"
-#include "platform/media/CameraFeed.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/RecordingClock.h"
 #include "platform/media/RecordingRecovery.h"
@@ -42,8 +41,8 @@ Recorder::Recorder() = default;
 Recorder::~Recorder() {
     // The app is closing: stop here so the file is complete and in the gallery, not left half written.
     // A browser's recorder cannot be waited for; stopped by its destruction, it hands its file over itself.
-    disposeFeeds();
-    if (recorder && !VideoRecorder::recordsScreenItself()) saveNow();
+    if (recorder) saveNow();
+    view.reset();
 }
 
 void Recorder::start() {
@@ -90,12 +89,7 @@ void Recorder::StartRecording() {
     }
     isRecording = true;
     if (Blinking* blinking = button()) blinking->startBlink();
-    if (!beginRecording()) {
-        const std::string why = recorder && recorder->failed() ? ": " + recorder->error() : "";
-        disposeFeeds();
-        recorder.reset();  // waits for the encoder; a failed recording removes its own file
-        finishRecording("The recording could not be started" + why);
-    }
+    if (!beginRecording()) abandon(recorder && recorder->failed() ? recorder->error() : "");
 }
 
 RecordingFormat Recorder::chooseFormat() const {
@@ -113,79 +107,73 @@ bool Recorder::beginRecording() {
     const fs::path folder = recordingsFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    recorder = std::make_unique<VideoRecorder>(format, freshPath(folder, videoName(LocalDateTime::nowSeconds())));
+    recorder = VideoRecorder::start(format, freshPath(folder, videoName(LocalDateTime::nowSeconds())), listener);
     if (recorder->failed()) return false;
-    if (VideoRecorder::recordsScreenItself()) {
-        Log::write("Recording started (the browser films the window)");
-        return true;  // nothing to render or feed: the platform takes picture and sound itself
-    }
-    try {
-        view = std::make_unique<CaptureTarget>(format.width, format.height);
-    } catch (const std::exception& error) {
-        Log::write(std::string("Recording failed: ") + error.what());
-        return false;
-    }
-    lastFrameSlot = -1;
-    cameraInput = std::make_unique<CameraFeed>(*recorder, *clock);
-    audioInput = std::make_unique<AudioFeed>(*recorder, *clock, format.sampleRate, recordedChannels);
-    if (listener) {
-        const int rate = format.sampleRate;
-        // Audio thread: only blocks of the format the feed was made for go in (no allocation, no lock).
-        listener->setCaptureTap([feed = audioInput.get(), rate](const float* samples, int frames, int channels,
-                                                                int sampleRate) {
-            if (channels == recordedChannels && sampleRate == rate) feed->push(samples, frames);
-        });
-    }
     Log::write("Recording started: " + std::to_string(format.width) + " x " + std::to_string(format.height));
     return true;
 }
 
-void Recorder::onRenderImage() {
-    if (!cameraInput || !view) return;
-    // Frames the video grid has no slot for are not rendered at all.
-    const auto slot = recorder->format().frameSlot(clock->seconds());
-    if (slot <= lastFrameSlot) return;
-    if (!view->renderView()) return;
-    cameraInput->capture(view->framebuffer(), view->width(), view->height());
-    lastFrameSlot = slot;
+void Recorder::onPostRender() {
+    if (!recorder || isStopping) return;
+    try {
+        recorder->viewDrawn(Host::current().time().time, [this](int width, int height) -> unsigned {
+            if (!view || view->width() != width || view->height() != height)
+                view = std::make_unique<CaptureTarget>(width, height);
+            return view->renderView() ? view->framebuffer() : 0;
+        });
+    } catch (const std::exception& error) {
+        Log::write(std::string("Recording failed: ") + error.what());
+        abandon(error.what());
+    }
+}
+
+// Drops a recording that cannot go on (its recorder removes what it wrote) and tells why.
+void Recorder::abandon(const std::string& why) {
+    recorder.reset();
+    view.reset();
+    finishRecording("The recording could not be started" + (why.empty() ? std::string() : ": " + why));
 }
 
 Routine Recorder::StopRecording() {
-    disposeFeeds();
     auto finished = recorder->finish();
     // Named awaiters: GCC 12 mishandles lambda temporaries inside a co_await expression.
     WaitUntil written{[finished] { return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     co_await written;
     const RecordingResult video = finished.get();
     recorder.reset();
-    if (!video.success) {  // VideoRecorder has removed what it wrote
+    view.reset();
+    if (video.empty) {  // stopped before its first picture: nothing to deliver, nothing left behind
+        finishRecording("The recording was too short to keep");
+        co_return;
+    }
+    if (video.outcome == Handover::failed) {  // the recorder has removed what it wrote
         finishRecording("The recording could not be finished: " + video.error);
         co_return;
     }
-    if (!video.handedOver.empty()) {  // the browser shared or downloaded it: no gallery here
+    if (video.outcome != Handover::saved) {  // the platform shared or downloaded it: no gallery here
         finishRecording(handedOverMessage(video));
         co_return;
     }
     if (!gallery) {
-        finishRecording(savedMessage({false, {}, "no gallery"}, video.path), keptMessageSeconds);
+        finishRecording(savedMessage({Handover::failed, {}, "no gallery"}, video.path), keptMessageSeconds);
         co_return;
     }
     GallerySave save = gallery->saveMedia(video.path);
     WaitUntil stored{[save] { return save.done(); }};
     co_await stored;
     const GallerySaveResult saved = save.result.get();
-    finishRecording(savedMessage(saved, video.path), saved.success ? 0 : keptMessageSeconds);
+    finishRecording(savedMessage(saved, video.path), saved.success() ? 0 : keptMessageSeconds);
 }
 
 std::string Recorder::savedMessage(const GallerySaveResult& saved, const fs::path& video) {
-    if (saved.success) return "Saved to " + saved.path.string();
+    if (saved.success()) return "Saved to " + saved.path.string();
     return "The video could not be put into the gallery (" + saved.error + "); it is kept at " + video.string();
 }
 
 std::string Recorder::handedOverMessage(const RecordingResult& video) {
     const std::string name = video.path.filename().string();
-    if (video.handedOver == "shared") return "Shared " + name;
-    if (video.handedOver == "cancelled") return "Sharing was cancelled; the video was not kept";
+    if (video.outcome == Handover::shared) return "Shared " + name;
+    if (video.outcome == Handover::cancelled) return "Sharing was cancelled; the video was not kept";
     return "Saved " + name + " to downloads";
 }
 
@@ -205,16 +193,12 @@ Routine Recorder::recoverLeftovers() {
         WaitUntil stored{[save] { return save.done(); }};
         co_await stored;
         const GallerySaveResult saved = save.result.get();
-        const char* what = leftover.finished ? "A recording kept from before: " : "A recording that was cut short: ";
-        MediaMessage::show(what + savedMessage(saved, leftover.file), keptMessageSeconds);
+        std::string message;
+        if (leftover.finished) message = "A recording kept from before: " + savedMessage(saved, leftover.file);
+        else if (saved.success()) message = "A recording that was cut short was kept: " + saved.path.filename().string();
+        else message = "A recording that was cut short: " + savedMessage(saved, leftover.file);
+        MediaMessage::show(message, keptMessageSeconds);
     }
-}
-
-void Recorder::disposeFeeds() {
-    if (listener && audioInput) listener->clearCaptureTap();  // the tap stops before its feed goes
-    cameraInput.reset();
-    audioInput.reset();
-    view.reset();
 }
 
 // Back to idle on the main thread, whether the recording was saved or not, so the button works again.
@@ -226,16 +210,20 @@ void Recorder::finishRecording(const std::string& message, float seconds) {
     if (Blinking* blinking = button()) blinking->stopBlink();
 }
 
-// Finishes and saves the running recording synchronously (the app is closing).
+// Finishes and saves the running recording synchronously (the app is closing), where the platform
+// lets it be waited for; a browser hands its file over by itself once the recorder is gone.
 void Recorder::saveNow() {
-    const RecordingResult video = recorder->finish().get();
+    const std::optional<RecordingResult> finished = recorder->finishBeforeExit();
     recorder.reset();
-    if (!video.success) {
+    if (!finished) return;
+    const RecordingResult& video = *finished;
+    if (video.empty) return;  // nothing was filmed, nothing to keep
+    if (video.outcome != Handover::saved) {
         Log::write("The recording could not be finished: " + video.error);
         return;
     }
     const GallerySaveResult saved =
-        gallery ? gallery->saveMedia(video.path).result.get() : GallerySaveResult{false, {}, "no gallery"};
+        gallery ? gallery->saveMedia(video.path).result.get() : GallerySaveResult{Handover::failed, {}, "no gallery"};
     Log::write(savedMessage(saved, video.path));
 }
 

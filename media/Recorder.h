@@ -4,15 +4,13 @@
 // and the RecordingIndicator shows a red dot and the elapsed time. A recording is written into
 // `<data-dir>/Recordings/`; a video the gallery refuses stays there and the user is told where.
 // At start, recordings a crash cut short are recovered into the gallery (RecordingRecovery).
-// In a browser the page films the canvas's view (taken before the interface is drawn) and records the
-// sound itself, then shares or downloads the file (VideoRecorder::recordsScreenItself()): nothing is
-// rendered or fed here.
+// How picture and sound are taken is the platform's VideoRecorder: this component hands it the view
+// once a frame (onPostRender, before the interface is drawn) and answers what became of the file.
 // Lives on its own scene object; the record button, the menu and the F10 key call
-// StartRecording(). Owns the objects of the running recording (clock, video recorder, feeds, the
-// capture framebuffer); each recording makes new ones.
+// StartRecording(). Owns the objects of the running recording (clock, video recorder, the capture
+// framebuffer); each recording makes new ones.
 //
-// Thread rules: everything here runs on the main thread, flags included. The audio feed is called
-// from the audio thread through the engine's capture tap, which is cleared before the feed goes.
+// Thread rules: everything here runs on the main thread, flags included.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +21,7 @@
 #include "platform/media/RecordingFormat.h"
 
 class AudioEngine;
-class AudioFeed;
 class Blinking;
-class CameraFeed;
 class CaptureTarget;
 class Gallery;
 struct GallerySaveResult;
@@ -42,10 +38,8 @@ public:
     bool isRecording = false;                   // a recording is running or being finished
     bool isStopping = false;                    // finishing of the current recording has begun
     AudioEngine* listener = nullptr;            // the recorded sound: the app's whole output
-    std::unique_ptr<RecordingClock> clock;      // time base of both feeds of one recording
-    std::unique_ptr<VideoRecorder> recorder;    // the MP4 writer of the current recording
-    std::unique_ptr<CameraFeed> cameraInput;    // the fluid view, read back every recorded frame
-    std::unique_ptr<AudioFeed> audioInput;      // the mixer's output
+    std::unique_ptr<RecordingClock> clock;      // the elapsed time the indicator shows
+    std::unique_ptr<VideoRecorder> recorder;    // the platform's recorder of the current recording
     NavierStokesSettings* Settings = nullptr;   // owner of the settings document
     Gallery* gallery = nullptr;                 // where finished videos go
     RecordingIndicator* indicator = nullptr;    // the red dot and elapsed time; set by the scene
@@ -55,7 +49,7 @@ public:
 
     void start() override;          // resets the flags, recovers what a crash left
     void update() override;         // ends a failed recording; the red dot and time, or "Saving video..."
-    void onRenderImage() override;  // captures the view when a new video frame is due
+    void onPostRender() override;   // hands the recorder the view when a new video frame is due
 
     void StartRecording();  // toggles
     Routine StopRecording();
@@ -71,16 +65,15 @@ public:
 
 private:
     bool beginRecording();
-    void disposeFeeds();
+    void abandon(const std::string& why);
     void finishRecording(const std::string& message, float seconds = 0);
     void saveNow();
     Routine recoverLeftovers();
     // The message for a video the gallery took, or the place it stays at when it did not.
     static std::string savedMessage(const GallerySaveResult& saved, const std::filesystem::path& video);
-    // The message for a video the browser shared or downloaded itself.
+    // The message for a video the platform shared, downloaded or kept back itself.
     static std::string handedOverMessage(const RecordingResult& video);
     Blinking* button() const;
 
-    std::unique_ptr<CaptureTarget> view;  // the fluid rendered at the recording's size
-    std::int64_t lastFrameSlot = -1;      // video frame of the newest capture
+    std::unique_ptr<CaptureTarget> view;  // the fluid rendered at the recording's size, made when first asked
 };

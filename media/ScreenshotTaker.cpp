@@ -8,6 +8,7 @@
 #include "platform/gpu/RenderTarget.h"
 #include "platform/gpu/Screen.h"
 #include "platform/media/Gallery.h"
+#include "platform/sys/LocalDateTime.h"
 #include "platform/sys/Log.h"
 
 void ScreenshotTaker::takeScreenshot() { startRoutine(TakeScreenshotAndSave()); }
@@ -20,16 +21,20 @@ Routine ScreenshotTaker::TakeScreenshotAndSave() {
     }
     RenderTarget* remembered = RenderTarget::active();
     RenderTarget::setActive(nullptr);
-    GallerySave save = gallery->saveImage(shoot(), album, fileName);
+    GallerySave save = gallery->saveImage(shoot(), album, shotName(LocalDateTime::nowSeconds()));
     Log::write("Permission result: " + permissionName(save.permission));
     RenderTarget::setActive(remembered);
     // A named awaiter: GCC 12 mishandles lambda temporaries inside a co_await expression.
     WaitUntil saved{[save] { return save.done(); }};
     co_await saved;
     const GallerySaveResult result = save.result.get();
-    saveCompletion()(result.success, result.path.string());
-    if (result.success) MediaMessage::show("Saved to " + result.path.string());
+    saveCompletion()(result.success(), result.path.string());
+    if (result.success()) MediaMessage::show("Saved to " + result.path.string());
     else MediaMessage::show("The screenshot could not be saved: " + result.error);
+}
+
+std::string ScreenshotTaker::shotName(std::int64_t secondsSinceEpoch) {
+    return "Vortelle " + LocalDateTime::fileStamp(secondsSinceEpoch) + ".png";
 }
 
 // The fluid at the screen's size, rendered once more without the interface; empty when it cannot be.

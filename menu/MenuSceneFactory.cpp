@@ -301,9 +301,13 @@ MenuSceneFactory::Made MenuSceneFactory::build(Scene& scene, GameObject& canvas,
     GameObject& menuButton = scene.createObject("MenuButton", &canvas);
     box(menuButton, {0, 0}, {0, 0}, {padding, padding}, {56, 56});
     auto* animator = menuWindow.getComponent<PanelAnimator>();
-    captionButton(scene, menuButton, "Menu").onClick = [animator] {
-        if (animator->isShown()) animator->hide();
-        else animator->show();
+    captionButton(scene, menuButton, "Menu").onClick = [animator, &menu] {
+        if (animator->isShown()) {
+            animator->hide();
+        } else {
+            menu.closeTutorial();  // the menu never opens beneath a tutorial card
+            animator->show();
+        }
     };
     made.menuButton = &menuButton;
 

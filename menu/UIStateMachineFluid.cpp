@@ -20,6 +20,7 @@
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
+#include "settings/SliderText.h"
 
 namespace {
 Label* childLabel(const GameObject& row, const char* name) {
@@ -59,6 +60,7 @@ void UIStateMachineFluid::createMenuItems() {
     if (!contentWrapper || !root) return;
     setTemplatesActive(true);
     UiTree::removeChildren(*contentWrapper);
+    adaptedNoteRow = nullptr;
 
     GameObject& presets = contentWrapper->scene().createObject("Presets", contentWrapper);
     presets.setActive(false);
@@ -195,13 +197,7 @@ float UIStateMachineFluid::translateRange(float oldMin, float oldMax, float newM
     return (newMax - newMin) * (oldValue - oldMin) / (oldMax - oldMin) + newMin;
 }
 
-std::string UIStateMachineFluid::displayRounding(float value) {
-    float hundredths = std::nearbyint(value * 100.0f);  // the default rounding mode: halves to even
-    float rounded = hundredths / 100.0f;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", double(rounded));
-    return buffer;
-}
+std::string UIStateMachineFluid::displayRounding(float value) { return SliderText::shown(value); }
 
 std::string UIStateMachineFluid::optionText(const Json& name) {
     if (name.is_string()) return name.get<std::string>();
@@ -260,6 +256,7 @@ void UIStateMachineFluid::createParameterSectionDropdown(Json& param, GameObject
     }
     dropdown->setValueWithoutNotify(selected);
     dropdown->onValueChanged = [this, dropdown](int) { dropdownValueChanged(*dropdown); };
+    if (sectionName == "Fluid" && paramName == "Resolution") createAdaptedNote();
 }
 
 int UIStateMachineFluid::imageSelection(const std::string& paramName, size_t imageCount) const {

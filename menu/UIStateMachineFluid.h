@@ -99,7 +99,8 @@ public:
     void createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName);
     void createPresetInput(GameObject& sectionGO);
     // Saves under the name without the spaces at its ends; a name of spaces only saves nothing.
-    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel.
+    // An existing name is replaced only once the user agrees (answerReplace) on confirmPanel. The
+    // saved preset becomes the chosen one, and a message says "Saved \"X\"".
     void savePreset(const std::string& presetName);
     void answerReplace(bool replace);  // the question's "Replace" (true) and "Cancel" buttons
     // Puts the shipped presets back as they were shipped; the user's own presets stay.
@@ -131,6 +132,7 @@ public:
     void sendMail();
     void openFacebook();
     void openTutorial();  // closes the menu and shows the tutorial from its first page
+    void closeTutorial();  // ends a tutorial that is up, which counts as seen
     static constexpr const char* appstoreLink = "https://vortelle.app/rate";
     static constexpr const char* mailLink = "mailto:hello@vortelle.app";
     static constexpr const char* socialLink = "https://vortelle.app/social";
@@ -163,17 +165,27 @@ private:
     void gradientChanged(int index, const std::string& paramName);
     void colorChanged(Color color, GameObject& colorChooser);
     void presetChosen(const std::string& name);
+    void holdChosenComplete(Json& choose);  // the chosen preset expanded to every value
     void storePreset(const std::string& name);
     void askBeforeReplacing(const std::string& name);
     void loadPreset();
-    // Replaces the live sections with `value` and applies them: repair, save, rebuild of the
-    // simulation, the autopilot and the menu.
-    void loadSections(const Json& value);
+    // Replaces the live sections with `value` and applies them: repair (unless `repair` is false:
+    // the user's own look coming back exactly), save, rebuild of the simulation, the autopilot and
+    // the menu.
+    void loadSections(const Json& value, bool repair = true);
     void keepLook(const std::string& name);
+    // Ends the showing of a shared look: kept, it is stored as the live look; not kept, the user's
+    // own look comes back exactly as it was. Nothing when no look is being shown.
+    void endLookPreview(bool keepShared);
     Routine tellWhenHanded(std::shared_ptr<const SharedLink::Handing> handing);
 
     // Effects on other components, applied from the handlers and at start-up.
     NavierStokesSim* simulation() const;
+    // The line under "Resolution" while adaptive quality draws below the user's choice
+    // (UIStateMachineFluidQuality.cpp); the row is the heading template's copy.
+    void createAdaptedNote();
+    void refreshAdaptedNote();
+    GameObject* adaptedNoteRow = nullptr;
     TouchAutoPilot* autopilot() const;
     void applySliderEffects(const std::string& paramName, const std::string& sectionName);
     void applyToggleEffects(const std::string& paramName, const std::string& sectionName, bool on);
@@ -195,6 +207,7 @@ private:
 
     std::string pendingPresetName;  // waiting for the answer to "Replace the preset ...?"
     bool replaceAskedForLook = false;  // that question came from lookPanel, with the menu closed
+    std::optional<Json> ownLook;       // the user's live sections while a shared look is shown
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;

@@ -8,6 +8,7 @@
 #include "input/TouchAutoPilot.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Accelerometer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "settings/NavierStokesSettings.h"
@@ -42,6 +43,8 @@ void UIStateMachineFluid::applyToggleEffects(const std::string& paramName, const
         }
     }
     if (paramName == "Waves only") setWavesOnly(on);
+    // Within the user's tap, where a browser asks for the sensor's permission.
+    if (paramName == "Gyrosensor" && sectionName == "Device" && on) Accelerometer::start(true);
 }
 
 void UIStateMachineFluid::applyDropdownEffects(const std::string& paramName) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Toggle.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
+#include "settings/NavierStokesSettings.h"
 
 void UIStateMachineFluid::sliderValueChanged(Slider& slider) {
     // Runs on every frame of a drag: the row's names are read once.
@@ -23,7 +24,7 @@ void UIStateMachineFluid::sliderValueChanged(Slider& slider) {
     float current = from + (to - from) * slider.value();
     JsonWriter::set(*param, {"current"}, current);
     applySliderEffects(paramName, sectionName);
-    save();
+    if (Settings) Settings->saveValues();  // only a value changed: the presets are not serialised again
     if (GameObject* value = row->findChild("ParamValue"))
         if (auto* label = value->getComponent<Label>())
             label->text = displayRounding(JsonReader::toFloat(JsonReader::member(param, "current")));

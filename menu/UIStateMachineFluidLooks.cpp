@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "settings/JsonReader.h"
 #include "settings/LookLink.h"
+#include "settings/NavierStokesSettings.h"
 #include "settings/SettingsDocument.h"
 
 void UIStateMachineFluid::shareLook() {
@@ -28,9 +29,9 @@ Routine UIStateMachineFluid::tellWhenHanded(std::shared_ptr<const SharedLink::Ha
     WaitUntil handed{[handing] { return handing->finished(); }};
     co_await handed;
     switch (handing->outcome()) {
-        case SharedLink::Outcome::shared: MediaMessage::show("Link shared"); break;
-        case SharedLink::Outcome::copied: MediaMessage::show("Link copied"); break;
-        case SharedLink::Outcome::failed: MediaMessage::show("The link could not be copied"); break;
+        case Handover::shared: MediaMessage::show("Link shared"); break;
+        case Handover::copied: MediaMessage::show("Link copied"); break;
+        case Handover::failed: MediaMessage::show("The link could not be copied"); break;
         default: break;  // the user closed the share sheet
     }
 }
@@ -42,6 +43,10 @@ void UIStateMachineFluid::openLookLink(const std::string& link) {
         MediaMessage::show(LookLink::refusal);
         return;
     }
+    // Shown, not yet stored: the user's own look stays in the store, and here, until they choose.
+    const Json* live = JsonReader::member(document(), "sections");
+    if (lookPanel && !ownLook && live) ownLook = *live;
+    if (Settings && ownLook) Settings->storingHeld = true;
     loadSections(*look);
     Log::write("Opened a shared look");
     if (!lookPanel) return;
@@ -61,12 +66,26 @@ void UIStateMachineFluid::answerLook() {
     if (!lookPanel) return;
     if (auto* animator = lookPanel->getComponent<PanelAnimator>()) animator->hide();
     else lookPanel->setActive(false);
+    endLookPreview(false);
 }
 
 void UIStateMachineFluid::keepLook(const std::string& name) {
-    answerLook();
+    if (auto* animator = lookPanel ? lookPanel->getComponent<PanelAnimator>() : nullptr) animator->hide();
+    else if (lookPanel) lookPanel->setActive(false);
     // The replace question may come while the menu is closed; it must not close with it.
     replaceAskedForLook = true;
-    savePreset(name);
-    if (pendingPresetName.empty()) replaceAskedForLook = false;
+    savePreset(name);  // storing the preset keeps the look
+    if (pendingPresetName.empty()) {
+        replaceAskedForLook = false;
+        endLookPreview(false);  // nothing was saved (a name of spaces only)
+    }
+}
+
+void UIStateMachineFluid::endLookPreview(bool keepShared) {
+    if (!ownLook) return;
+    Json own = std::move(*ownLook);
+    ownLook.reset();
+    if (Settings) Settings->storingHeld = false;
+    if (keepShared) save();
+    else loadSections(own, false);
 }

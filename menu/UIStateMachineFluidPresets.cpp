@@ -3,6 +3,7 @@
 // the presets the app ships with.
 #include "menu/UIStateMachineFluid.h"
 
+#include "media/MediaMessage.h"
 #include "menu/InputAccept.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -13,6 +14,7 @@
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -36,32 +38,48 @@ void UIStateMachineFluid::createPresetInput(GameObject& sectionGO) {
     accept->handler = [this](const std::string& name) { savePreset(name); };
 }
 
+// The chosen preset is held complete, whichever form it was stored in.
+void UIStateMachineFluid::holdChosenComplete(Json& choose) {
+    if (const Json* value = JsonReader::at(&choose, {"current", "value"}); value && value->is_object())
+        JsonWriter::set(choose, {"current", "value"}, PresetValue::expand(*value, SettingsDocument::builtInSections()));
+}
+
 void UIStateMachineFluid::presetChosen(const std::string& name) {
     Json* root = document();
     Json* choose = root ? JsonWriter::walk(*root, {"Presets", "Choose ..."}) : nullptr;
     if (!choose || !choose->is_object()) return;
     JsonWriter::set(*choose, {"current", "name"}, name);
     setValue(*choose, name, true);
+    holdChosenComplete(*choose);
     save();
     createMenuItems();
 }
 
 void UIStateMachineFluid::loadPreset() {
-    const Json* value = JsonReader::at(document(), {"Presets", "Choose ...", "current", "value"});
+    endLookPreview(true);  // a preset chosen over a shown look: the look is left, not kept aside
+    // What the list holds under the chosen name now: the preset may have been saved over or
+    // restored since it was chosen. A name no longer in the list loads the copy taken then.
+    Json* root = document();
+    if (Json* choose = root ? JsonWriter::walk(*root, {"Presets", "Choose ..."}) : nullptr)
+        if (auto name = JsonReader::toText(JsonReader::at(choose, {"current", "name"}))) {
+            setValue(*choose, *name, true);
+            holdChosenComplete(*choose);
+        }
+    const Json* value = JsonReader::at(root, {"Presets", "Choose ...", "current", "value"});
     if (!value || !value->is_object()) {
         // Loading nothing must not empty every setting.
         Log::write("The chosen preset has no values; nothing loaded");
         return;
     }
-    loadSections(*value);
+    loadSections(PresetValue::expand(*value, SettingsDocument::builtInSections()));
 }
 
-void UIStateMachineFluid::loadSections(const Json& value) {
+void UIStateMachineFluid::loadSections(const Json& value, bool repair) {
     Json* root = document();
     if (!root) return;
     Json copy = value;
     JsonWriter::set(*root, {"sections"}, std::move(copy));
-    if (Settings) Settings->repairValues();  // a shared or old preset may hold broken values
+    if (Settings && repair) Settings->repairValues();  // a shared or old preset may hold broken values
     save();
     if (NavierStokesSim* sim = simulation()) sim->resChanged();
     if (Settings) Settings->refreshAutopilot();
@@ -109,12 +127,23 @@ void UIStateMachineFluid::savePreset(const std::string& presetName) {
 }
 
 void UIStateMachineFluid::storePreset(const std::string& name) {
+    endLookPreview(true);  // saved while a shared look is shown: that look is chosen
     Json* root = document();
     Json* all = presetList(root);
     if (!all) return;
-    putPreset(*all, Json{{"name", name}, {"value", JsonReader::member(root, "sections") ? (*root)["sections"] : Json::object()}});
+    // Only what differs from the built-in values: thousands of presets stay small.
+    const Json* sections = JsonReader::member(root, "sections");
+    putPreset(*all, Json{{"name", name}, {"value", PresetValue::compact(sections ? *sections : Json::object(),
+                                                                      SettingsDocument::builtInSections())}});
+    // The list shows what was just saved, so "Load" brings it back.
+    if (Json* choose = JsonWriter::walk(*root, {"Presets", "Choose ..."})) {
+        JsonWriter::set(*choose, {"current", "name"}, name);
+        setValue(*choose, name, true);
+        holdChosenComplete(*choose);
+    }
     save();
     createMenuItems();
+    MediaMessage::show("Saved \"" + name + "\"");
 }
 
 void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
@@ -129,6 +158,7 @@ void UIStateMachineFluid::askBeforeReplacing(const std::string& name) {
 void UIStateMachineFluid::answerReplace(bool replace) {
     std::string name = std::move(pendingPresetName);
     pendingPresetName.clear();
+    if (replaceAskedForLook && !replace) endLookPreview(false);
     replaceAskedForLook = false;
     if (confirmPanel)
         if (auto* animator = confirmPanel->getComponent<PanelAnimator>()) animator->hide();
@@ -140,9 +170,13 @@ void UIStateMachineFluid::restoreBuiltInPresets() {
     if (!all) return;
     Json shipped = SettingsDocument::builtInDefault();
     // The shipped ones come back as they were; the user's own presets stay.
+    std::string names;
     for (const Json& preset : JsonReader::elements(JsonReader::at(&shipped, {"Presets", "Choose ...", "all"})))
-        if (JsonReader::member(&preset, "name") && JsonReader::member(&preset, "value")) putPreset(*all, preset);
-    Log::write("Built-in presets restored");
+        if (JsonReader::member(&preset, "name") && JsonReader::member(&preset, "value")) {
+            putPreset(*all, preset);
+            names += (names.empty() ? "" : ", ") + optionText(preset["name"]);
+        }
     save();
     createMenuItems();
+    MediaMessage::show(names.empty() ? "No built-in presets to restore" : "Restored the built-in presets " + names);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
+#include "platform/input/Accelerometer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/LinkOpener.h"
 #include "platform/sys/LocalDateTime.h"
@@ -62,6 +63,12 @@ void UIStateMachineFluid::start() {
 }
 
 void UIStateMachineFluid::update() {
+    // Tilt that cannot work says so once, whenever the sensor's answer came.
+    if (std::string notice = Accelerometer::takeNotice(); !notice.empty()) MediaMessage::show(notice);
+    // A change the store could not keep is gone at the next start: the user hears of it at once.
+    if (PreferenceStore* store = PreferenceStore::instance())
+        if (auto failure = store->takeWriteFailure()) MediaMessage::show("Settings could not be saved: " + *failure, 6);
+    refreshAdaptedNote();
     // The menu's own dialogs go when the menu goes, however it was closed.
     auto* menuAnimator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
     if (!menuAnimator || menuAnimator->isShown()) return;
@@ -205,9 +212,19 @@ Routine UIStateMachineFluid::tellIfNotOpened(std::shared_ptr<const LinkOpener::O
     if (!opening->opened()) MediaMessage::show("Nothing here could open " + url);
 }
 
+namespace {
+Tutorial* sceneTutorial() {
+    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
+    return object ? object->getComponent<Tutorial>() : nullptr;
+}
+}  // namespace
+
 void UIStateMachineFluid::openTutorial() {
     if (menuWindow)
         if (auto* animator = menuWindow->getComponent<PanelAnimator>()) animator->hide();
-    GameObject* object = Host::exists() ? Host::current().find("Tutorial") : nullptr;
-    if (auto* tutorial = object ? object->getComponent<Tutorial>() : nullptr) tutorial->StartTut();
+    if (Tutorial* tutorial = sceneTutorial()) tutorial->StartTut();
+}
+
+void UIStateMachineFluid::closeTutorial() {
+    if (Tutorial* tutorial = sceneTutorial(); tutorial && tutorial->showing()) tutorial->endTut();
 }

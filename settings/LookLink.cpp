@@ -1,25 +1,17 @@
 #include "settings/LookLink.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/sys/Base64Url.h"
 #include "settings/JsonReader.h"
 #include "settings/ParameterRepair.h"
 #include "settings/SettingsDocument.h"
+#include "settings/SliderText.h"
 
 using Json = LookLink::Json;
 
 namespace {
 const Json* typeOf(const Json& node) { return JsonReader::member(&node, "type"); }
-
-// Four significant digits: a slider moved by a finger carries float noise that would triple a link.
-double rounded(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
-    return std::strtod(text, nullptr);
-}
 }  // namespace
 
 Json LookLink::compactValue(const Json& node, const Json& defaultNode) {
@@ -28,7 +20,9 @@ Json LookLink::compactValue(const Json& node, const Json& defaultNode) {
     if (JsonReader::equals(type, "float")) {
         if (!current || !current->is_number()) return nullptr;
         double value = current->get<double>();
-        return std::isfinite(value) ? Json(rounded(value)) : Json(nullptr);
+        // As the row shows it: a slider moved by a finger carries float noise that would triple a
+        // link, and the look that arrives must show what the sender saw.
+        return std::isfinite(value) ? Json(SliderText::value(static_cast<float>(value))) : Json(nullptr);
     }
     if (JsonReader::equals(type, "bool") || JsonReader::equals(type, "color")) return current ? *current : Json(nullptr);
     if (JsonReader::equals(type, "list")) {

@@ -25,7 +25,7 @@ public:
     enum class Fault { tooLong, noLook, badBase64, badJson, wrongVersion };
 
     // The fragment's payload for `sections` (a live "sections" object), measured against `defaults`
-    // (the built-in "sections"). Slider values keep four significant digits.
+    // (the built-in "sections"). Slider values travel as their rows show them (SliderText).
     static std::string encode(const Json& sections, const Json& defaults);
     // `base` (a page address without fragment) with the look's fragment.
     static std::string link(const std::string& base, const Json& sections, const Json& defaults);

@@ -6,9 +6,11 @@
 #include "platform/engine/Host.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "settings/ForgivingParser.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/ParameterRepair.h"
+#include "settings/PresetMerge.h"
 #include "settings/SettingsDocument.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -18,6 +20,10 @@ using Json = NavierStokesSettings::Json;
 
 void NavierStokesSettings::awake() {
     removeStartupLeftovers();
+    if (PreferenceStore* store = PreferenceStore::instance()) {
+        store->setMerger("settings", PresetMerge::mergeTexts);
+        seenOutsideChanges = store->outsideChanges();
+    }
     settingsObj = std::make_unique<Json>(loadDocument());
     insertNewSectionsFromSourceFile(*settingsObj);
     runMigrations(*settingsObj);
@@ -46,15 +52,28 @@ Json NavierStokesSettings::loadDocument() {
     PreferenceStore* store = PreferenceStore::instance();
     std::string text = store ? store->getString("settings") : std::string();
     if (text.empty()) return SettingsDocument::builtInDefault();
-    auto document = SettingsDocument::parseObject(text);
+    auto parsed = ForgivingParser::parse(text, SettingsDocument::maxDepth);
+    Json& document = parsed.root;
+    const Json* sections = JsonReader::member(&document, "sections");
+    const bool usable = sections && sections->is_object();
+    // Never throw the user's settings away: the text as it was goes where a later version can look
+    // at it, beside any copy kept before.
+    std::string kept;
+    if (parsed.damaged || !usable) {
+        kept = "settings.unreadable";
+        for (int n = 1; store && store->hasKey(kept); ++n) kept = "settings.unreadable." + std::to_string(n);
+        if (store) store->setString(kept, text);
+    }
+    if (!usable) {
+        Log::write("Stored settings are unreadable; kept as " + kept + ", using the built-in default");
+        return SettingsDocument::builtInDefault();
+    }
     // Good sections without presets are still the user's values: only the presets come back.
-    if (document && !SettingsDocument::isComplete(*document) && SettingsDocument::restorePresets(*document, SettingsDocument::builtInDefault()))
+    if (SettingsDocument::restorePresets(document, SettingsDocument::builtInDefault()))
         Log::write("Stored settings had no usable presets; the built-in presets were restored");
-    if (document && SettingsDocument::isComplete(*document)) return std::move(*document);
-    // Never throw the user's settings away: keep the text where a later version can look at it.
-    if (store) store->setString("settings.unreadable", text);
-    Log::write("Stored settings are unreadable; kept as settings.unreadable, using the built-in default");
-    return SettingsDocument::builtInDefault();
+    if (parsed.damaged)
+        Log::write("Stored settings were partly unreadable; kept as " + kept + ", using all that could be read");
+    return std::move(document);
 }
 
 bool NavierStokesSettings::repairValues() {
@@ -75,10 +94,59 @@ bool NavierStokesSettings::repairValues() {
 
 // --- Saving -----------------------------------------------------------------------------------
 
-void NavierStokesSettings::saveSettings() {
+void NavierStokesSettings::update() { followStore(); }
+
+void NavierStokesSettings::followStore() {
+    PreferenceStore* store = PreferenceStore::instance();
+    if (!store || !settingsObj) return;
+    std::uint64_t changes = store->outsideChanges();
+    if (changes == seenOutsideChanges) return;
+    seenOutsideChanges = changes;
+    // Their live look stays theirs; their presets become ours too.
+    auto theirs = SettingsDocument::parseObject(store->getString("settings"));
+    if (!theirs) return;
+    auto base = SettingsDocument::parseObject(lastSavedText);
+    if (!PresetMerge::mergeInto(*settingsObj, base ? &*base : nullptr, *theirs)) return;
+    memberTextsCurrent = false;
+    Log::write("Presets saved in another window came in");
+    rebuildMenu();
+}
+
+std::string NavierStokesSettings::documentText(bool valuesOnly) {
+    const Json& root = *settingsObj;
+    bool reuse = valuesOnly && memberTextsCurrent && memberTexts.size() == root.size();
+    std::size_t at = 0;
+    for (auto member = root.begin(); reuse && member != root.end(); ++member) reuse = memberTexts[at++].first == member.key();
+    if (!reuse) {
+        memberTexts.clear();
+        for (const auto& [key, value] : root.items())
+            memberTexts.emplace_back(key, key == "sections" ? std::string() : SettingsDocument::compactText(value));
+        memberTextsCurrent = true;
+    }
+    // The same text as serialising the whole root at once.
+    std::string text = "{";
+    at = 0;
+    for (auto member = root.begin(); member != root.end(); ++member, ++at) {
+        if (at) text += ',';
+        text += SettingsDocument::compactText(Json(member.key()));
+        text += ':';
+        text += member.key() == "sections" ? SettingsDocument::compactText(*member) : memberTexts[at].second;
+    }
+    return text + '}';
+}
+
+void NavierStokesSettings::saveSettings() { save(false); }
+
+void NavierStokesSettings::saveValues() { save(true); }
+
+void NavierStokesSettings::save(bool valuesOnly) {
     if (!settingsObj) return;
-    if (PreferenceStore* store = PreferenceStore::instance())
-        store->setString("settings", SettingsDocument::compactText(*settingsObj));
+    followStore();  // what another writer stored is never written over
+    PreferenceStore* store = storingHeld ? nullptr : PreferenceStore::instance();
+    if (store) {
+        lastSavedText = documentText(valuesOnly);
+        store->setString("settings", lastSavedText);
+    }
     if (Host::exists()) {
         Host& host = Host::current();
         const Json* fps = listValue("Others", "FPS");

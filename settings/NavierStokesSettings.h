@@ -4,10 +4,12 @@
 // reads values through the accessors below at the moment it needs them; nothing is cached.
 // Main thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,9 @@ public:
     int PressureIterations = 20;       // Jacobi iterations per frame
     NavierStokeOutputLayers OutputLayer = NavierStokeOutputLayers::result;  // not consulted
     NavierStokesSim* sim = nullptr;    // used only by saveSettings, for the shader upload
+    // While a shared look is only being shown, saveSettings applies the document but stores
+    // nothing: the store keeps the user's own look until they choose.
+    bool storingHeld = false;
 
     // The root of the document; null until loading has run.
     std::unique_ptr<Json> settingsObj;
@@ -40,7 +45,11 @@ public:
 
     // --- Lifecycle and operations -------------------------------------------------------
     void awake() override;   // loading
+    void update() override;  // follows presets that another writer of the store saved
     void saveSettings();
+    // saveSettings after a change inside "sections" only (a slider moved): what lies outside them,
+    // thousands of presets among it, is not serialised again. Any other change needs saveSettings.
+    void saveValues();
     void insertNewSectionsFromSourceFile(Json& settings);
     Json& addNewSections(const Json& settings, Json& settingsPreset, const std::vector<std::string>& sectionsToInsert);
     Json addNewNode(const Json& settings, const Json& nodeToInsert, const std::string& sectionName,
@@ -71,4 +80,17 @@ public:
 private:
     void removeStartupLeftovers();
     Json loadDocument();
+    void rebuildMenu();
+    // Takes in the presets that another tab or app instance stored since this one last looked.
+    void followStore();
+
+    void save(bool valuesOnly);
+    // The document's compact text; with `valuesOnly`, from the kept texts of the root members
+    // other than "sections" when the root still has the same members.
+    std::string documentText(bool valuesOnly);
+
+    std::string lastSavedText;             // the document as this component last stored it
+    std::vector<std::pair<std::string, std::string>> memberTexts;  // root members as last serialised
+    bool memberTextsCurrent = false;       // nothing outside "sections" changed since
+    std::uint64_t seenOutsideChanges = 0;  // the store's outsideChanges() when last followed
 };

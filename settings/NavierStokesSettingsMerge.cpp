@@ -27,12 +27,13 @@ Json firstObject(std::initializer_list<const Json*> candidates) {
     return Json::object();
 }
 
-void rebuildMenu() {
+}  // namespace
+
+void NavierStokesSettings::rebuildMenu() {
     if (!Host::exists()) return;
     GameObject* canvas = Host::current().find("Canvas");
     if (auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr) menu->createMenuItems();
 }
-}  // namespace
 
 void NavierStokesSettings::insertNewSectionsFromSourceFile(Json& settings) {
     auto reference = SettingsDocument::builtInObject("settings");
@@ -46,7 +47,12 @@ void NavierStokesSettings::insertNewSectionsFromSourceFile(Json& settings) {
     const Json* refChosen = JsonReader::at(&*reference, {"Presets", "Choose ...", "current", "value"});
     const Json* refFirstEntry = JsonReader::at(&*reference, {"Presets", "Choose ...", "all", 0, "value"});
     Json chosenTemplate = firstObject({refChosen, refSections});
-    const Json entryTemplate = firstObject({refFirstEntry, refChosen, refSections});
+    // A preset entry gains the new sections alone: one saved as what differs from the built-in
+    // values lacks the others on purpose, and they must not come from the reference's preset.
+    Json entryTemplate = Json::object();
+    const Json entrySource = firstObject({refFirstEntry, refChosen, refSections});
+    for (const auto& [name, section] : entrySource.items())
+        if (std::find(names.begin(), names.end(), name) != names.end()) entryTemplate[name] = section;
     Json liveTemplate = firstObject({refSections});
 
     const Json& storedLive = JsonReader::members(JsonReader::member(&settings, "sections"));

@@ -60,7 +60,8 @@ std::optional<Json> SettingsDocument::parseObject(std::string_view text) {
 bool SettingsDocument::isComplete(const Json& root) {
     const Json* sections = JsonReader::member(&root, "sections");
     const Json* chosen = JsonReader::at(&root, {"Presets", "Choose ...", "current", "value"});
-    return sections && sections->is_object() && chosen && chosen->is_object();
+    const Json* all = JsonReader::at(&root, {"Presets", "Choose ...", "all"});
+    return sections && sections->is_object() && chosen && chosen->is_object() && all && all->is_array();
 }
 
 std::optional<Json> SettingsDocument::parseComplete(std::string_view text) {
@@ -74,8 +75,11 @@ bool SettingsDocument::restorePresets(Json& root, const Json& builtIn) {
     const Json& builtInStore = builtIn["Presets"]["Choose ..."];
     if (!root["Presets"].is_object()) root["Presets"] = Json::object();
     Json& store = root["Presets"]["Choose ..."];
-    if (store.is_object() && JsonReader::member(&store, "all") && store["all"].is_array()) store["current"] = builtInStore["current"];
-    else store = builtInStore;
+    if (!store.is_object()) store = Json::object();
+    // Each broken half is repaired alone: good presets or a good choice stay.
+    if (!JsonReader::member(&store, "all") || !store["all"].is_array()) store["all"] = builtInStore["all"];
+    const Json* chosen = JsonReader::at(&store, {"current", "value"});
+    if (!chosen || !chosen->is_object()) store["current"] = builtInStore["current"];
     return true;
 }
 

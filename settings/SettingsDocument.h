@@ -18,13 +18,14 @@ public:
 
     // The text parsed into a JSON object; nothing for any other text (or nesting beyond maxDepth).
     static std::optional<Json> parseObject(std::string_view text);
-    // True when the root has everything loading promises the rest of the app: a "sections" object
-    // and an object at "Presets" / "Choose ..." / "current" / "value".
+    // True when the root has everything loading promises the rest of the app: a "sections" object,
+    // an array at "Presets" / "Choose ..." / "all" and an object at its "current" / "value".
     static bool isComplete(const Json& root);
     // parseObject, and isComplete.
     static std::optional<Json> parseComplete(std::string_view text);
-    // A parsed root whose "sections" is an object but whose preset store is broken gets the preset
-    // store of `builtIn`; its own preset entries are kept when they are an array. True when it did.
+    // A parsed root whose "sections" is an object but whose preset store is broken gets what is
+    // broken from `builtIn`: its presets when "all" is no array, its choice when "current" / "value"
+    // is no object; the other half stays. True when it did.
     static bool restorePresets(Json& root, const Json& builtIn);
 
     // A built-in resource parsed into an object, parsed once and kept for the process (read it,

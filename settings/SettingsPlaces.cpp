@@ -1,5 +1,6 @@
 #include "settings/SettingsPlaces.h"
 
+#include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 
 using Json = SettingsPlaces::Json;
@@ -36,5 +37,9 @@ void SettingsPlaces::remove(Json& root, const std::string& section, const std::s
 }
 
 void SettingsPlaces::appendOption(Json& root, const std::string& section, const std::string& param, const Json& entry) {
-    for (Json* place : of(root)) JsonWriter::append(*place, {section, param, "all"}, entry);
+    if (Json* live = JsonWriter::find(root, {"sections"})) JsonWriter::append(*live, {section, param, "all"}, entry);
+    // A preset without the option list holds only what differs from the built-in values, whose list
+    // has the option already: a list of that one option would replace it when the preset loads.
+    for (Json* place : presets(root))
+        if (JsonReader::at(place, {section, param, "all"})) JsonWriter::append(*place, {section, param, "all"}, entry);
 }

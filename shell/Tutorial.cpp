@@ -12,8 +12,23 @@
 void Tutorial::start() {
     PreferenceStore* store = PreferenceStore::instance();
     if (!store || store->getInt(shownKey) != 0) return;
-    store->setInt(shownKey, 1);
     StartTut();
+}
+
+void Tutorial::endTut() {
+    for (const char* pending : {"showTut2", "showTut3", "showTut4", "showTut5"}) cancelInvoke(pending);
+    for (GameObject* page : {tut1, tut2, tut3, tut4, tut5})
+        if (auto* animator = page ? page->getComponent<PanelAnimator>() : nullptr; animator && animator->isShown())
+            animator->hide();
+    if (PreferenceStore* store = PreferenceStore::instance()) store->setInt(shownKey, 1);
+}
+
+bool Tutorial::showing() const {
+    for (const char* pending : {"showTut2", "showTut3", "showTut4", "showTut5"})
+        if (isInvoking(pending)) return true;
+    for (GameObject* page : {tut1, tut2, tut3, tut4, tut5})
+        if (auto* animator = page ? page->getComponent<PanelAnimator>() : nullptr; animator && animator->isShown()) return true;
+    return false;
 }
 
 void Tutorial::fitToScreen(GameObject& page) {

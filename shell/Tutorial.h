@@ -1,6 +1,7 @@
 // The five tutorial pages, shown one after another through their panel animators; interface events
-// of the scene call StartTut and showNextTut. On the first start (no shownKey in the preference
-// store) it shows the first page by itself and remembers that it did.
+// of the scene call StartTut and showNextTut. Until the user has seen it through (no shownKey in
+// the preference store) it shows the first page by itself at every start; endTut() closes it and
+// remembers that it was seen: after the last page, or when the menu opens over it.
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -13,7 +14,7 @@ public:
     GameObject* tut3 = nullptr;
     GameObject* tut4 = nullptr;
     GameObject* tut5 = nullptr;
-    static constexpr const char* shownKey = "tutorialShown";  // integer 1 once shown at a first start
+    static constexpr const char* shownKey = "tutorialShown";  // integer 1 once tapped through or closed
 
     void start() override;
 
@@ -23,6 +24,9 @@ public:
     void showTut3();
     void showTut4();
     void showTut5();
+    // Hides every page (also one about to show) and marks the tutorial as seen.
+    void endTut();
+    bool showing() const;  // a page is up or on its way
 
 private:
     static constexpr float margin = 12;  // units kept free beside a card that has to shrink

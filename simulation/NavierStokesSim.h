@@ -9,6 +9,7 @@
 // Members are grouped by subsystem; touch handling and music members are defined in input/.
 #pragma once
 #include <map>
+#include <optional>
 #include <memory>
 #include <stack>
 #include <string>
@@ -22,9 +23,11 @@
 #include "platform/gpu/Shader.h"
 #include "platform/gpu/Texture.h"
 #include "platform/input/Finger.h"
+#include "platform/media/PictureLoad.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
 #include "simulation/ColorGradient.h"
+#include "simulation/QualityGovernor.h"
 #include "simulation/RenderTextureDoubleBuffered.h"
 
 class GameObject;
@@ -66,11 +69,13 @@ public:
     float hueColor = 0;                        // 0..1, the "Random Time" mode
     int hueDir = 0;                            // 0 rising, 1 falling
     float colorUpdateTimer = 0;                // seconds, the "Random Time" mode
+    float dyeShare = 1;                        // 0..1, the dye splat's strength (fluidPace() for fingers)
     float aspectRatio = 1;                     // long screen side / short screen side
     int passDisplay = -1, passSplat = -1, passAdvection = -1, passDivergence = -1, passCurl = -1,
         passVorticity = -1, passPressure = -1, passGradientSubtract = -1, passClear = -1, sunrayMask = -1,
         sunrayShader = -1, bloomFinal = -1, bloomBlur = -1, bloomPrefilter = -1, passBorder = -1, blurPass = -1,
         passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
+    int passResample = -1;                     // carries the fields over to new grids at a rebuild
     float widthBefore = 0;                     // screen width in pixels at the last rebuild
     float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
     SynthController* mainSequencer = nullptr;
@@ -111,13 +116,41 @@ public:
     static constexpr int maxSolverSteps = 2;
     int solverSteps();  // how many steps this frame runs; sets solverStepSeconds
     float solverStepSeconds = 0;
+    // The share of this frame's time the fluid runs (1, or less once it slows down as above).
+    // Fingers splat every fixed step, in real time; their dye is scaled by this share, or slow
+    // frames would pour in dye faster than the slowed fluid carries it off and wash it white.
+    float fluidPace() const;
 
     // --- Resolution ---------------------------------------------------------------------
     void resChanged();
     void resolutionChanged();
     void simResolutionChanged();
     void setBackgroundImage(std::unique_ptr<Texture> texture);  // null: the built-in "Test"
+    // The stored picture is being decoded (off the main thread); the background colour shows meanwhile.
+    bool backgroundLoading() const { return backgroundLoad.has_value(); }
     void setCam() {}  // the display plane fills the window by itself
+
+    // --- Adaptive quality -----------------------------------------------------------------
+    // With "Device" / "Adaptive quality" on, the governor steps the grids (and, on the web, the
+    // pixel ratio) below the user's choice while frames come late; each step rebuilds.
+    QualityGovernor quality;
+    // "Adapted to 1024 to hold the frame rate" while the dye grid is below the user's choice; else empty.
+    std::string adaptedNote() const;
+
+    // --- Rest (NavierStokesSimRest.cpp) -----------------------------------------------------
+    // With no finger down, the autopilot and the tilt force off and the picture settled for
+    // restAfter seconds (the dye faded below what a screen shows; or, where the dye does not fade,
+    // the velocity's largest value below restSpeed), the frame step simulates and draws
+    // nothing: `result` keeps the settled picture. Any splat, setting, picture or rebuild wakes it
+    // for at least awakeFor seconds. The app slows its frames down while the fluid rests.
+    void wake();
+    bool atRest() const { return resting; }
+    long long fluidFrames = 0;  // frame steps that simulated and composed the fluid
+    static constexpr float restSpeed = 0.15f;   // simulation-grid texels per second
+    static constexpr float invisibleDye = 0.003f;  // below a step of an 8-bit screen
+    static constexpr float restAfter = 1.0f;    // seconds of settled velocity
+    static constexpr float awakeFor = 1.0f;     // seconds simulated after anything stirs
+    static constexpr float restCheckEvery = 0.25f;  // seconds between reads of the velocity
 
     // --- Simulation passes --------------------------------------------------------------
     void SetForce(float x, float y);
@@ -180,6 +213,24 @@ private:
     // Booleans in exception and log texts.
     static const char* truth(bool value) { return value ? "True" : "False"; }
     void measureScreen();
+    // The rungs of adaptive quality below the user's choice: lower "Resolution" values, then lower
+    // "Complexity" values (each highest first), then the pixel ratio's steps.
+    struct QualityLadder {
+        std::vector<float> dye, sim;
+        int ratio = 0;
+        int depth() const { return static_cast<int>(dye.size() + sim.size()) + ratio; }
+    };
+    QualityLadder qualityLadder() const;
+    float userDyeLongSide() const;
+    bool adaptQuality();  // feeds the governor this frame; true when it rebuilt
+    // Draws `from` resampled into `into` (a field of the grids being replaced into its new target).
+    void carryOver(RenderTarget& from, RenderTarget& into, bool isVelocity);
+    bool builtLandscape = false;  // the screen's orientation at the last rebuild
+    bool rests();          // decides this frame step; logs the change
+    // Whether the picture can no longer change visibly (see above); reads back.
+    bool settled();
+    bool resting = false;
+    double awakeUntil = 0, settledSince = -1, nextRestCheck = 0;  // engine seconds
     RenderTarget& borrowSimGrid();  // a two-channel temporary target of the simulation grid
     void advance(RenderTextureDoubleBuffered& pair, int pass);
     void loadBackground();
@@ -195,4 +246,10 @@ private:
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
     std::unique_ptr<Texture> background;      // the picture bound to "_background"
     std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture
+    bool trimPending = false;                 // a rebuild freed targets since the last sweep
+    std::optional<PictureLoad> backgroundLoad;  // the stored picture, while it is decoded
+    int backgroundLoadSide = 0;               // the screen's longer side it is decoded to cover
+    int backgroundSide = 0;                   // the same for `background`; 0 for the built-in picture
+    void takeBackground();                    // the decoded picture, once it is ready
+    void setBackgroundType();                 // "_backgroundImg" and "_useBackgroundColor"
 };

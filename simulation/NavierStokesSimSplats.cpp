@@ -29,6 +29,7 @@ void NavierStokesSim::Splat(Finger& finger, const std::string& action) {
 }
 
 void NavierStokesSim::velocitySplash(const Finger& finger) {
+    wake();
     try {
         if (!smat || !velocity) throw std::runtime_error("not built");
         float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -54,6 +55,7 @@ void NavierStokesSim::velocitySplash(const Finger& finger) {
 }
 
 void NavierStokesSim::densitySplash(const Finger& finger) {
+    wake();
     try {
         if (!smat || !density) throw std::runtime_error("not built");
         smat->setTexture("uTarget", &density->Get());
@@ -62,6 +64,7 @@ void NavierStokesSim::densitySplash(const Finger& finger) {
         smat->setFloat("landscape", landscape() ? 1.0f : 0.0f);
         smat->setInt("colorUsed", listNameText("Color", "Type") == "Pos. based gradient" ? 1 : 0);
         smat->setInt("densitySplash", 1);
+        smat->setFloat("dyeShare", dyeShare);
         advance(*density, passSplat);
     } catch (...) {
         bool dyeMissing = !density || !density->Get().isCreated();

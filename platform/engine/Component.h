@@ -29,6 +29,9 @@ public:
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void onRenderImage() {}
+    // After the frame's view is drawn into the window and before the interface goes over it
+    // (Host::postRender, called by the app's render step).
+    virtual void onPostRender() {}
     virtual void onDestroy() {}
 
     bool enabled = true;       // disabled components get no start/update/fixedUpdate calls

@@ -96,9 +96,13 @@ void Host::runFrame() {
     removeDestroyed();
     ++clockTime.frameCount;
 
-    if (!fixedFrameDelta && targetFps > 0) {
-        double remaining = frameStart + 1.0 / targetFps - clock.now();
-        if (remaining > 0) clock.sleepFor(remaining);
+    if (!fixedFrameDelta && (targetFps > 0 || idle)) {
+        double rate = idle ? (targetFps > 0 ? std::min<double>(targetFps, idleFrameRate) : idleFrameRate) : targetFps;
+        double remaining = frameStart + 1.0 / rate - clock.now();
+        if (remaining > 0) {
+            if (idle && waitForEvents) waitForEvents(remaining);
+            else clock.sleepFor(remaining);
+        }
     }
 }
 

@@ -39,15 +39,27 @@ public:
     int targetFrameRate() const { return targetFps; }
     void setTargetFrameRate(int fps) { targetFps = fps; }  // 0 or less: unpaced
     void setFixedFrameDelta(std::optional<double> seconds) { fixedFrameDelta = seconds; }
+    bool hasFixedFrameDelta() const { return fixedFrameDelta.has_value(); }
     int maxFixedStepsPerFrame = 5;
+    // While idle (nothing moves, no input), frames come at most idleFrameRate a second, and the
+    // wait between them ends early when an event arrives: waitForEvents(seconds) on the desktop,
+    // eventsPending() before a browser's animation frame. A run at a fixed frame time never idles.
+    bool idle = false;
+    double idleFrameRate = 4;
+    std::function<void(double)> waitForEvents;
+    std::function<bool()> eventsPending;
+    double secondsSinceFrameStart() const { return lastFrameStart < 0 ? 1e9 : clock.now() - lastFrameStart; }
 
     // --- The loop -----------------------------------------------------------------------
     std::function<bool()> pollEvents;  // called first in a frame; false ends the loop
     std::function<void()> beforeFixedStep;  // before each fixed step's components (input advances fingers)
-    std::function<void()> render;      // draws the frame after update
+    std::function<void()> render;      // draws the frame after update; calls postRender() once the view is drawn
     std::function<void()> present;     // shows it, after the end-of-frame routines
     std::function<void()> finished;    // once, after the last frame
     void runFrame();
+    // Runs onPostRender of every component: the render step calls it once the window holds the
+    // view and before the interface is drawn over it.
+    void postRender() { runStep(&Component::onPostRender, "onPostRender"); }
     // Frames until quit() or pollEvents says stop. The desktop returns then; in a browser the page
     // drives the frames and run() never returns (HostLoopDesktop.cpp, HostLoopWeb.cpp).
     void run();

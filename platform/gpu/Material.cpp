@@ -82,6 +82,12 @@ unsigned Material::variant(int pass) const {
     return bits;
 }
 
+void Material::prepare() const {
+    std::vector<std::pair<int, unsigned>> wanted;
+    for (int pass = 0; pass < program->passCount(); ++pass) wanted.emplace_back(pass, variant(pass));
+    program->prepare(wanted);
+}
+
 void Material::apply(int pass, unsigned destinationTexture) const {
     unsigned which = variant(pass);
     glUseProgram(program->program(pass, which));

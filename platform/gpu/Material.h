@@ -54,6 +54,8 @@ public:
     // Which compiled variant of the pass the parameters select (see Shader's switches): bit i is
     // switch i, on when its parameter is non-zero (int) or above 0.5 (float); absent is off.
     unsigned variant(int pass) const;
+    // Compiles, for every pass, the variant the parameters now select (see Shader::prepare).
+    void prepare() const;
 
 private:
     const Shader* program;

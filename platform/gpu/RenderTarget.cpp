@@ -8,6 +8,7 @@
 
 #include "platform/gpu/GlObjects.h"
 #include "platform/gpu/GpuEnabled.h"
+#include "platform/gpu/RenderFormats.h"
 
 namespace {
 std::map<std::uint64_t, RenderTarget*>& registry() {
@@ -19,15 +20,6 @@ std::map<std::uint64_t, RenderTarget*>& registry() {
 std::uint64_t nextSerial = 1;
 RenderTarget* activeTarget = nullptr;
 
-struct GlFormat { GLenum internal, format; };
-GlFormat glFormat(RenderTextureFormat format) {
-    switch (format) {
-        case RenderTextureFormat::RHalf: return {GL_R16F, GL_RED};
-        case RenderTextureFormat::RGHalf: return {GL_RG16F, GL_RG};
-        case RenderTextureFormat::ARGBHalf: break;
-    }
-    return {GL_RGBA16F, GL_RGBA};
-}
 }  // namespace
 
 RenderTarget::RenderTarget(int width, int height, RenderTextureFormat format, std::string name)
@@ -56,26 +48,46 @@ void RenderTarget::create() {
         throw std::runtime_error("render target of " + std::to_string(w) + "x" + std::to_string(h) +
                                  " pixels: each side must be 1 to " + std::to_string(maxSide()));
     if (GpuEnabled::get()) {
-        auto [internal, format] = glFormat(fmt);
         glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_HALF_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        applyWrap();
         glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         GlObjects::created(2);
-        glBindFramebuffer(GL_FRAMEBUFFER, activeTarget ? activeTarget->fbo : 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            created = true;
+        created = true;
+        if (!specify()) {
             release();
-            throw std::runtime_error("render target framebuffer incomplete");
+            throw std::runtime_error(RenderFormats::of(fmt).usable ? "render target framebuffer incomplete"
+                                                                    : "this GPU cannot draw into float textures");
         }
     }
     created = true;
+}
+
+bool RenderTarget::specify() {
+    const RenderFormats::Storage& storage = RenderFormats::of(fmt);
+    if (!storage.usable) return false;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, storage.internalFormat, w, h, 0, storage.format, storage.type, nullptr);
+    GLint filter = storage.linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    applyWrap();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, activeTarget ? activeTarget->fbo : 0);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void RenderTarget::respecifyAll() {
+    if (!GpuEnabled::get()) return;
+    for (auto& [serial, target] : registry()) {
+        if (!target->created || !target->tex) continue;
+        // A target that no longer fits the context has no storage; its next use makes it anew.
+        if (!target->specify()) {
+            target->release();
+            continue;
+        }
+        target->clear({0, 0, 0, 1});
+    }
 }
 
 int RenderTarget::maxSide() {
@@ -135,9 +147,9 @@ void RenderTarget::upload(const std::vector<float>& rgba) {
     if (!GpuEnabled::get() || !created) return;
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // GL converts the RGBA floats to the texture's own channels and to half floats.
-    auto [internal, format] = glFormat(fmt);
-    if (format == GL_RGBA) {
+    // GL converts the RGBA floats to the storage's own channels and to half floats.
+    const RenderFormats::Storage& storage = RenderFormats::of(fmt);
+    if (storage.format == GL_RGBA) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_FLOAT, rgba.data());
         return;
     }
@@ -146,7 +158,7 @@ void RenderTarget::upload(const std::vector<float>& rgba) {
     for (size_t i = 0, count = static_cast<size_t>(w) * h; i < count; ++i)
         for (int c = 0; c < n; ++c) packed[i * n + c] = rgba[i * 4 + c];
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_FLOAT, packed.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, storage.format, GL_FLOAT, packed.data());
 }
 
 std::vector<RenderTarget*> RenderTarget::all() {

@@ -1,5 +1,6 @@
 // A render target: a 16-bit float texture with its framebuffer and no depth buffer, which a
-// full-screen pass draws into and later passes sample by parameter name. Made by the simulation's
+// full-screen pass draws into and later passes sample by parameter name. Where the GPU cannot draw
+// into a format's own storage, RenderFormats picks a wider one that holds the same channels. Made by the simulation's
 // double buffers, by RenderTargetPool for temporary targets, and by tests. Owns its GL texture and
 // framebuffer; every live target is listed (all()) so the pool's sweep can find stragglers.
 // Main thread only.
@@ -52,6 +53,9 @@ public:
     // The target that draws currently go to; null is the screen (the default framebuffer).
     static RenderTarget* active();
     static void setActive(RenderTarget* target);
+    // After the GL context was made anew (GpuContext): gives every created target its storage
+    // again under its own GL names, cleared to opaque black.
+    static void respecifyAll();
 
 private:
     int w, h;
@@ -63,4 +67,5 @@ private:
     bool repeat = false;
 
     void applyWrap() const;  // on the bound texture
+    bool specify();          // storage, filtering and attachment of tex and fbo; false: incomplete
 };

@@ -49,11 +49,22 @@ bool RenderTargetPool::isHeld(const RenderTarget* target) {
 
 void RenderTargetPool::clear() { slots().clear(); }
 
-std::size_t RenderTargetPool::collectUnused() {
-    auto& pool = slots();
-    auto unused = [](const Slot& slot) { return !slot.held && !slot.borrowedSinceCollect; };
+namespace {
+template <class Pool, class Pred>
+std::size_t eraseSlots(Pool& pool, Pred unused) {
     std::size_t freed = std::count_if(pool.begin(), pool.end(), unused);
     pool.erase(std::remove_if(pool.begin(), pool.end(), unused), pool.end());
+    return freed;
+}
+}  // namespace
+
+std::size_t RenderTargetPool::collectUnused() {
+    auto& pool = slots();
+    std::size_t freed = eraseSlots(pool, [](const Slot& slot) { return !slot.held && !slot.borrowedSinceCollect; });
     for (auto& slot : pool) slot.borrowedSinceCollect = false;
     return freed;
+}
+
+std::size_t RenderTargetPool::collectFree() {
+    return eraseSlots(slots(), [](const Slot& slot) { return !slot.held; });
 }

@@ -25,6 +25,10 @@ public:
     static void clear();             // frees every pooled target (lent ones too: before GL goes)
     // Frees the free targets not borrowed since the last call; returns how many it freed.
     static std::size_t collectUnused();
+    // Frees every target not lent right now; returns how many. After a rebuild for a new window
+    // size the pool's targets are of the old sizes, and waiting for two sweeps lets a window being
+    // dragged pile up every size it passed through.
+    static std::size_t collectFree();
 
 private:
     struct Slot {

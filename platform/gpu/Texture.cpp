@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/gpu/GlObjects.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuEnabled.h"
 #include "platform/resources/Resources.h"
 
@@ -66,6 +67,27 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const std::v
     return texture;
 }
 
+std::unique_ptr<Texture> Texture::fromLevels(int width, int height, const std::vector<std::uint8_t>& top,
+                                             const std::vector<std::vector<std::uint8_t>>& smaller) {
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
+        static_cast<int>(smaller.size()) >= fullMipChain(width, height) ||
+        top.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("mipmap levels do not match the texture size");
+    auto side = [](int full, std::size_t level) { return std::max(1, full >> level); };
+    for (std::size_t k = 1; k <= smaller.size(); ++k)
+        if (smaller[k - 1].size() != static_cast<std::size_t>(side(width, k)) * side(height, k) * 4)
+            throw std::invalid_argument("pixel count does not match a mipmap level");
+    std::unique_ptr<Texture> texture(new Texture(width, height));
+    texture->upload(top.data(), 4, 1);
+    if (!GpuEnabled::get() || smaller.empty()) return texture;
+    for (std::size_t k = 1; k <= smaller.size(); ++k)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k), GL_RGBA8, side(width, k), side(height, k), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller[k - 1].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(smaller.size()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return texture;
+}
+
 int Texture::fullMipChain(int width, int height) {
     int levels = 1;
     for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
@@ -76,6 +98,15 @@ void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
     if (!GpuEnabled::get()) return;
     glGenTextures(1, &tex);
     GlObjects::created();
+    specify(pixels, channels, mipLevels);
+    if (GpuContext::keepsPictures()) {
+        kept.assign(pixels, pixels + static_cast<size_t>(w) * h * channels);
+        keptChannels = channels;
+        keptMipLevels = mipLevels;
+    }
+}
+
+void Texture::specify(const std::uint8_t* pixels, int channels, int mipLevels) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
@@ -90,4 +121,12 @@ void Texture::upload(const std::uint8_t* pixels, int channels, int mipLevels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Texture::uploadAgainAll() {
+    if (!GpuEnabled::get()) return;
+    for (auto& [serial, texture] : registry())
+        if (texture->tex && !texture->kept.empty())
+            texture->specify(texture->kept.data(), texture->keptChannels, texture->keptMipLevels);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }

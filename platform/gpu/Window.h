@@ -52,6 +52,8 @@ public:
     // The icon the desktop shows for the window: RGBA pixels, 4 bytes each, top row first. False
     // when the count does not match the size or SDL refuses the picture.
     bool setIcon(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // Whether a window shows such an icon at all: not in a browser, where the page's icons stand in.
+    static bool showsIcon();
     void swap();
     // The default framebuffer as the window shows it: RGBA, 8 bits per channel, top row first.
     std::vector<std::uint8_t> readPixels() const;

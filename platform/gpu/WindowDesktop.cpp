@@ -36,3 +36,5 @@ float Window::displayDpi() const {
 }
 
 WindowInsets Window::safeAreaInsets() const { return {}; }
+
+bool Window::showsIcon() { return true; }

@@ -35,3 +35,5 @@ float Window::displayDpi() const { return vortelle_page_dpi(); }
 WindowInsets Window::safeAreaInsets() const {
     return {vortelle_safe_inset(0), vortelle_safe_inset(1), vortelle_safe_inset(2), vortelle_safe_inset(3)};
 }
+
+bool Window::showsIcon() { return false; }

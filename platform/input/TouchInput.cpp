@@ -160,34 +160,28 @@ bool TouchInput::handleMouse(const SDL_Event& event, bool takenByInterface) {
             if (mirroring) move(mouseDevice, secondFinger, mirrored(at), 1);
             any = true;
         }
-        if (!mirroring && held(mouseDevice, secondFinger)) {
-            move(mouseDevice, secondFinger, at, 1);
-            any = true;
-        }
         return any;
     }
     const SDL_MouseButtonEvent& b = event.button;
     if (b.which == SDL_TOUCH_MOUSEID) return false;  // SDL's copy of a real touch
     Vector2 at = Vector2(float(b.x), float(b.y)) * mouseScale();
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    if (b.button == SDL_BUTTON_LEFT) {
-        if (down) {
-            mirroring = (SDL_GetModState() & KMOD_CTRL) != 0;
-            press(mouseDevice, mouseFinger, -1, at, 1, takenByInterface);
-            if (mirroring) press(mouseDevice, secondFinger, -2, mirrored(at), 1, false);
-        } else {
-            release(mouseDevice, mouseFinger, at);
-            if (mirroring) release(mouseDevice, secondFinger, mirrored(at));
-            mirroring = false;
-        }
-        return true;
+    if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return false;
+    // One button drives the pointer's finger at a time; the other's press and release are ignored.
+    bool held = this->held(mouseDevice, mouseFinger) != nullptr;
+    if (held && b.button != pointerButton) return true;
+    if (down) {
+        pointerButton = b.button;
+        // The right button does what Ctrl does with the left: the finger and its mirror.
+        mirroring = b.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL) != 0;
+        press(mouseDevice, mouseFinger, -1, at, 1, takenByInterface && b.button == SDL_BUTTON_LEFT);
+        if (mirroring) press(mouseDevice, secondFinger, -2, mirrored(at), 1, false);
+    } else if (held) {
+        release(mouseDevice, mouseFinger, at);
+        if (mirroring) release(mouseDevice, secondFinger, mirrored(at));
+        mirroring = false;
     }
-    if (b.button == SDL_BUTTON_RIGHT && !mirroring) {
-        if (down) press(mouseDevice, secondFinger, -2, at, 1, false);
-        else release(mouseDevice, secondFinger, at);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool TouchInput::handleEvent(const SDL_Event& event, bool takenByInterface) {

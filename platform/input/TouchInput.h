@@ -1,7 +1,7 @@
 // The touch facility: turns SDL's finger and mouse events into Finger records, lists them once per
 // fixed step, recognises taps and counts them into series. Real touches are fingers 0, 1, ...
-// (lowest free index); the left mouse button is finger -1; finger -2 is a simulated second finger:
-// the right button, or mirrored about the window centre while Ctrl is held with the left button.
+// (lowest free index); a mouse button is finger -1; finger -2 is a simulated second finger,
+// mirrored about the window centre, while the right button or Ctrl with the left is held.
 // A press that lifts within tapThreshold seconds having moved at most tapDistance reference pixels
 // is a tap; a tap that starts within tapThreshold of the previous tap's release, and near it,
 // continues its series (counts 1, 2, 3, ...). onTap runs from handleEvent().
@@ -86,7 +86,8 @@ private:
     std::function<double()> clock;
     std::vector<Tracked> tracked;
     std::vector<Finger> listed;
-    bool mirroring = false;  // Ctrl+left: finger -2 mirrors finger -1
+    bool mirroring = false;  // right button or Ctrl+left: finger -2 mirrors finger -1
+    Uint8 pointerButton = 0;  // the mouse button that holds finger -1
     bool tapSeries = false;
     double lastTapTime = 0;
     Vector2 lastTapPosition;

@@ -8,11 +8,11 @@
 #pragma once
 
 class RecordingClock;
-class VideoRecorder;
+class Mp4Recorder;
 
 class AudioFeed {
 public:
-    AudioFeed(VideoRecorder& recorder, const RecordingClock& clock, int sampleRate, int channels);
+    AudioFeed(Mp4Recorder& recorder, const RecordingClock& clock, int sampleRate, int channels);
     AudioFeed(const AudioFeed&) = delete;
     AudioFeed& operator=(const AudioFeed&) = delete;
 
@@ -20,6 +20,6 @@ public:
     void push(const float* interleaved, int frames);
 
 private:
-    VideoRecorder& recorder;
+    Mp4Recorder& recorder;
     const RecordingClock& clock;
 };

@@ -1,6 +1,6 @@
 // Turns the mixer's interleaved float sound into AAC's planar float frames with libswresample,
 // resampling when the mixer's rate differs from the encoder's, and queues it until a whole encoder
-// frame is there. Used by VideoRecorder's encoder thread only; owns the resampler and the queue.
+// frame is there. Used by Mp4Recorder's encoder thread only; owns the resampler and the queue.
 #pragma once
 #include <cstdint>
 #include <vector>

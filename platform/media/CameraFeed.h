@@ -12,11 +12,11 @@
 #include <vector>
 
 class RecordingClock;
-class VideoRecorder;
+class Mp4Recorder;
 
 class CameraFeed {
 public:
-    CameraFeed(VideoRecorder& recorder, const RecordingClock& clock, int ringSize = 3);
+    CameraFeed(Mp4Recorder& recorder, const RecordingClock& clock, int ringSize = 3);
     ~CameraFeed();  // hands over what is still being read back, then frees the buffers
     CameraFeed(const CameraFeed&) = delete;
     CameraFeed& operator=(const CameraFeed&) = delete;
@@ -41,7 +41,7 @@ private:
     void issue(Slot& slot, unsigned framebuffer, int width, int height, double seconds);
     void collect(Slot& slot, bool wait);
 
-    VideoRecorder& recorder;
+    Mp4Recorder& recorder;
     const RecordingClock& clock;
     std::vector<Slot> ring;
     std::size_t next = 0;            // the slot the next capture uses (the oldest)

@@ -1,5 +1,5 @@
 // The failure of an FFmpeg call while recording, with FFmpeg's own text for the code. Thrown by
-// Mp4Writer and the frame converters and caught by VideoRecorder's encoder thread, which turns it
+// Mp4Writer and the frame converters and caught by Mp4Recorder's encoder thread, which turns it
 // into a failed recording; it never leaves platform/media.
 #pragma once
 #include <stdexcept>

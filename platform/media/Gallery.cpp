@@ -28,7 +28,7 @@ GallerySave answered(GallerySaveResult result) {
     return {Permission::Granted, promise.get_future().share()};
 }
 
-GallerySaveResult failure(fs::path path, std::string error) { return {false, std::move(path), std::move(error)}; }
+GallerySaveResult failure(fs::path path, std::string error) { return {Handover::failed, std::move(path), std::move(error)}; }
 
 // Writes `bytes` to a fresh hidden file in `folder`; its path, or empty on failure.
 fs::path writeTemporary(const fs::path& folder, const std::vector<std::uint8_t>& bytes) {
@@ -58,7 +58,7 @@ GallerySaveResult publish(const fs::path& from, const fs::path& folder, const st
         fs::path candidate = folder / Gallery::numberedName(fileName, n);
         if (::link(from.c_str(), candidate.c_str()) == 0) {
             ::unlink(from.c_str());
-            return {true, candidate, {}};
+            return {Handover::saved, candidate, {}};
         }
         const int error = errno;
         if (linkError) *linkError = error;
@@ -80,7 +80,7 @@ GallerySaveResult storeMedia(const fs::path& source, const fs::path& folder, con
     if (!makeFolder(folder, error)) return failure(folder / fileName, error);
     int linkError = 0;
     GallerySaveResult result = publish(source, folder, fileName, &linkError);
-    if (result.success || linkError != EXDEV) return result;
+    if (result.success() || linkError != EXDEV) return result;
     // Another file system: copy next to the target first, so the name appears only when complete.
     std::string pattern = (folder / ".vortelle-XXXXXX").string();
     int fd = mkstemp(pattern.data());
@@ -93,7 +93,7 @@ GallerySaveResult storeMedia(const fs::path& source, const fs::path& folder, con
         return failure(folder / fileName, ec.message());
     }
     result = publish(pattern, folder, fileName);
-    if (result.success) ::unlink(source.c_str());
+    if (result.success()) ::unlink(source.c_str());
     else ::unlink(pattern.c_str());
     return result;
 }
@@ -130,7 +130,7 @@ GallerySaveResult Gallery::storeImage(const Bitmap& image, const fs::path& folde
     fs::path temporary = writeTemporary(folder, bytes);
     if (temporary.empty()) return failure(folder / fileName, "cannot write into " + folder.string());
     GallerySaveResult result = publish(temporary, folder, fileName);
-    if (!result.success) ::unlink(temporary.c_str());
+    if (!result.success()) ::unlink(temporary.c_str());
     return result;
 }
 

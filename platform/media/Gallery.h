@@ -17,11 +17,13 @@
 
 #include "platform/media/Bitmap.h"
 #include "platform/media/Permission.h"
+#include "platform/sys/Handover.h"
 
 struct GallerySaveResult {
-    bool success = false;
-    std::filesystem::path path;  // the file written (or that would have been)
-    std::string error;           // why it failed; empty on success
+    Handover outcome = Handover::failed;  // saved (a folder), shared or downloaded (a browser), cancelled, failed
+    std::filesystem::path path;           // the file written, or the name it was handed over as
+    std::string error;                    // why it failed; empty on success
+    bool success() const { return delivered(outcome); }
 };
 
 struct GallerySave {
@@ -65,10 +67,11 @@ public:
     // "Image.png" with n = 0, "Image 1.png" with n = 1, ...
     static std::string numberedName(const std::string& fileName, int n);
 
-private:
     // Runs a save off the main thread where there are threads (GallerySaveDesktop.cpp); a browser page
     // has none, so there it runs at once and answers ready (GallerySaveWeb.cpp).
     static std::shared_future<GallerySaveResult> inBackground(std::function<GallerySaveResult()> work);
+
+private:
     // Where a checked picture goes: into `folder` on a worker (GallerySaveDesktop.cpp), to the user in
     // a browser (GallerySaveWeb.cpp).
     static std::shared_future<GallerySaveResult> publishImage(Bitmap image, std::filesystem::path folder,

@@ -21,29 +21,28 @@ struct Delivery {
 std::map<int, Delivery> deliveries;
 int nextDelivery = 1;
 
-// Answers 2 shared, 1 downloaded, 0 cancelled by the user, -1 failed.
+// Answers with the page's word for what became of the file: "shared", "downloaded", "cancelled",
+// or "failed" when the browser refused it.
 EM_JS(void, vortelle_deliver_file, (int id, const unsigned char* bytes, int size, const char* name, const char* type), {
-    var answer = function(outcome) { Module["_vortelle_file_delivered"](id, outcome); };
+    var answer = function(outcome) { Module["ccall"]("vortelle_file_delivered", null, ["number", "string"], [id, outcome]); };
     try {
         var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], { type: UTF8ToString(type) });
-        window.vortelleDeliverFile(blob, UTF8ToString(name)).then(function(outcome) {
-            answer(outcome === "shared" ? 2 : outcome === "downloaded" ? 1 : 0);
-        }, function() { answer(-1); });
+        window.vortelleDeliverFile(blob, UTF8ToString(name)).then(answer, function() { answer("failed"); });
     } catch (error) {
-        setTimeout(function() { answer(-1); }, 0);  // answered later, as every delivery is
+        setTimeout(function() { answer("failed"); }, 0);  // answered later, as every delivery is
     }
 });
 
-GallerySaveResult answer(const std::string& name, int outcome) {
-    if (outcome > 0) return {true, name, {}};
-    return {false, name, outcome == 0 ? "sharing was cancelled" : "the browser refused the file"};
+GallerySaveResult answer(const std::string& name, Handover outcome) {
+    if (delivered(outcome)) return {outcome, name, {}};
+    return {outcome, name, outcome == Handover::cancelled ? "sharing was cancelled" : "the browser refused the file"};
 }
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_file_delivered(int id, int outcome) {
+extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_file_delivered(int id, const char* outcome) {
     auto found = deliveries.find(id);
     if (found == deliveries.end()) return;
-    found->second.promise.set_value(answer(found->second.name, outcome));
+    found->second.promise.set_value(answer(found->second.name, handoverNamed(outcome ? outcome : "")));
     deliveries.erase(found);
 }
 
@@ -60,7 +59,7 @@ std::shared_future<GallerySaveResult> Gallery::publishImage(Bitmap image, std::f
                              std::filesystem::path(fileName).extension().string();
     const auto bytes = ImageFile::encode(ImageFile::opaque(image), format, 95);
     if (bytes.empty())
-        return inBackground([name] { return GallerySaveResult{false, name, "the picture cannot be encoded"}; });
+        return inBackground([name] { return GallerySaveResult{Handover::failed, name, "the picture cannot be encoded"}; });
     const int id = nextDelivery++;
     Delivery& delivery = deliveries[id];
     delivery.name = name;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <memory>
 
 #include "platform/media/JpegDecoder.h"
 #include "platform/media/JpegTableCheck.h"
@@ -57,30 +56,12 @@ std::optional<JpegDecoder::Size> stbSize(std::span<const std::uint8_t> bytes) {
     return JpegDecoder::Size{w, h};
 }
 
-std::optional<Bitmap> stbDecode(std::span<const std::uint8_t> bytes, int channels, std::string* error) {
-    int w = 0, h = 0, n = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, channels), stbi_image_free);
-    if (!data) {
-        setError(error, std::string("picture cannot be decoded: ") + stbi_failure_reason());
-        return std::nullopt;
-    }
-    Bitmap image{w, h, channels, {}};
-    image.pixels.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * channels);
-    return image;
-}
-
-// The decoder that does the least work: a JPEG scales while it decodes, a reduced PNG is averaged
-// row by row; the rest decodes in full.
-std::optional<Bitmap> decodeLeast(std::span<const std::uint8_t> bytes, int largestSide, bool reduced, int channels,
+// The decoder that does the least work: a JPEG scales while it decodes, a PNG is averaged into the
+// reduced size row by row (or pass by pass), never held whole. Only these two formats get here.
+std::optional<Bitmap> decodeLeast(std::span<const std::uint8_t> bytes, int largestSide, int channels,
                                   std::string* error) {
     if (JpegDecoder::isJpeg(bytes)) return JpegDecoder::decode(bytes, largestSide, channels, error);
-    if (reduced && PngDecoder::isPng(bytes)) {
-        bool interlaced = false;
-        auto image = PngDecoder::decodeReduced(bytes, largestSide, channels, interlaced, error);
-        if (!interlaced) return image;
-    }
-    return stbDecode(bytes, channels, error);
+    return PngDecoder::decode(bytes, largestSide, channels, error);
 }
 
 }  // namespace
@@ -135,7 +116,7 @@ std::optional<Bitmap> ImageFile::decode(std::span<const std::uint8_t> bytes, con
         return std::nullopt;
     }
     const int largestSide = sizing ? sizing(w, h) : 0;
-    auto image = decodeLeast(bytes, largestSide, largestSide > 0 && std::max(w, h) > largestSide, channels, error);
+    auto image = decodeLeast(bytes, std::max(w, h) > largestSide ? largestSide : 0, channels, error);
     if (!image) return std::nullopt;
     if (largestSide > 0 && std::max(image->width, image->height) > largestSide) return scaled(*image, largestSide);
     return image;
@@ -179,6 +160,25 @@ Bitmap ImageFile::scaled(const Bitmap& image, int largestSide) {
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.channels);
     stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, out.pixels.data(), out.width, out.height,
                        0, image.channels);
+    return out;
+}
+
+Bitmap ImageFile::halved(const Bitmap& image) {
+    if (!image.valid()) return image;
+    Bitmap out{std::max(1, image.width / 2), std::max(1, image.height / 2), image.channels, {}};
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.channels);
+    const int n = image.channels;
+    auto at = [&](int x, int y) {
+        return &image.pixels[(static_cast<std::size_t>(std::min(y, image.height - 1)) * image.width +
+                              std::min(x, image.width - 1)) * n];
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint8_t *a = at(2 * x, 2 * y), *b = at(2 * x + 1, 2 * y), *c = at(2 * x, 2 * y + 1),
+                               *d = at(2 * x + 1, 2 * y + 1);
+            std::uint8_t* o = &out.pixels[(static_cast<std::size_t>(y) * out.width + x) * n];
+            for (int k = 0; k < n; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
     return out;
 }
 

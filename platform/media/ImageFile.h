@@ -49,6 +49,9 @@ public:
 
     // Downscaled copy whose longer side is at most `largestSide` (a copy when it already fits).
     static Bitmap scaled(const Bitmap& image, int largestSide);
+    // Half the size on each side (rounded down, at least 1), each pixel the mean of the 2 × 2 it
+    // covers: the next mipmap level.
+    static Bitmap halved(const Bitmap& image);
     // The same picture without its alpha channel.
     static Bitmap opaque(const Bitmap& image);
 };

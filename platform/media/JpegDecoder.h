@@ -1,6 +1,7 @@
 // JPEG decoding with libjpeg-turbo's scaled decode: a picture wanted at a fraction of its size is
-// decoded at 1/2, 1/4 or 1/8 directly (the DCT skips the detail), a fraction of the work and the
-// memory of a full decode. ImageFile uses it for every JPEG; stateless and safe from any thread.
+// decoded at that many eighths directly (the DCT skips the detail), a fraction of the work and the
+// memory of a full decode. Every sampling layout and CMYK/YCCK (Adobe) files decode. ImageFile uses
+// it for every JPEG; stateless and safe from any thread.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,11 @@
 // One MP4 file being written: an H.264 (libx264) video stream and an AAC audio stream, each with its
-// encoder, and the muxer. Used only by VideoRecorder's encoder thread, which feeds it converted
+// encoder, and the muxer. Used only by Mp4Recorder's encoder thread, which feeds it converted
 // frames; it owns every FFmpeg object of the file. open(), encode*() and finish() throw FfmpegError;
 // abandon() closes and removes the partial file (only ever a file that open() itself created).
-// The file is fragmented MP4 (a fragment a second at most), so a recording cut short by a crash
-// stays playable up to its last whole fragment; while it is written the file holds an exclusive flock(),
-// which tells RecordingRecovery that it is not a leftover.
+// The file is fragmented MP4, a fragment each half second written through at once, so a recording
+// cut short by a crash stays playable up to its last whole fragment, at most a second before the
+// cut; while it is written the file holds an exclusive flock(), which tells RecordingRecovery that
+// it is not a leftover.
 #pragma once
 #include <filesystem>
 

@@ -56,14 +56,17 @@ void Mp4Writer::open() {
     openVideo();
     openAudio();
     FfmpegError::check(avio_open(&container->pb, file.c_str(), AVIO_FLAG_WRITE), "cannot open " + file.string());
-    // Pictures are not held back for more than half a second waiting for sound (without a sound
-    // device none comes until the end), so the fragments reach the disk as they are made.
-    container->max_interleave_delta = 500'000;
-    // Fragments of at most a second (and one at each keyframe): a crash loses no more than the
-    // last second; everything before it stays playable.
+    // A kill must lose at most the last second: what the encoder holds, what the muxer holds back to
+    // interleave the tracks, the fragment being gathered and the file's write buffer add up to it.
+    // So: pictures are not held back for more than a quarter second waiting for sound (without a
+    // sound device none comes until the end); fragments of both tracks are cut every half second
+    // (and at each keyframe); each write goes to the disk at once instead of waiting in a buffer;
+    // and the encoder works without look-ahead (below). Everything before the cut stays playable.
+    container->max_interleave_delta = 250'000;
+    container->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-    av_dict_set(&options, "frag_duration", "1000000", 0);
+    av_dict_set(&options, "frag_duration", "500000", 0);
     const int written = avformat_write_header(container, &options);
     av_dict_free(&options);
     FfmpegError::check(written, "writing the header");
@@ -86,7 +89,10 @@ void Mp4Writer::openVideo() {
     // hundreds of megabytes of pictures on a big machine for no gain.
     video->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     // Fast enough for real time on a few cores; keyframes exactly every interval (no scene cuts).
+    // No look-ahead, B-frames or frame threads: each picture leaves the encoder as it comes, so a
+    // kill finds it in the file (x264 otherwise holds half a second of pictures).
     av_opt_set(video->priv_data, "preset", "veryfast", 0);
+    av_opt_set(video->priv_data, "tune", "zerolatency", 0);
     av_opt_set(video->priv_data, "x264-params", "scenecut=0", 0);
     videoStream = addStream(video);
 }

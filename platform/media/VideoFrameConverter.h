@@ -1,6 +1,6 @@
 // Turns RGBA read-backs into the encoder's YUV420P picture with libswscale, scaling when the
 // source size differs from the recording's and flipping read-backs that arrive bottom row first
-// (GL's order). Used by VideoRecorder's encoder thread only; owns the scaler and the picture.
+// (GL's order). Used by Mp4Recorder's encoder thread only; owns the scaler and the picture.
 #pragma once
 #include <cstdint>
 

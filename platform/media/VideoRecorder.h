@@ -1,142 +1,56 @@
-// The MP4 video recorder (H.264 + AAC), one per recording, fed by the camera and audio feeds with
-// stamps of one RecordingClock. Pictures go on a fixed frame grid by stamp: the first of a frame
-// wins, later ones are dropped, empty frames repeat the last picture. Its own encoder thread owns
-// the Mp4Writer and the converters and does all encoding and writing.
-// In a browser (VideoRecorderWeb.cpp) the page's MediaRecorder films the canvas and the app's sound
-// itself and hands the finished file to the user: recordsScreenItself() is true there, nothing is
-// fed, the frame calls viewDrawn() while the canvas holds the view without the interface, and
-// finish() answers once the file is shared or downloaded.
+// One recording of the app's picture and sound, as the platform makes it. The desktop encodes an
+// MP4 itself (VideoRecorderDesktop.cpp: an Mp4Recorder fed by the camera feed, which reads back
+// the view rendered at the recording's size, and by the audio feed on the mixer's output); a
+// browser films the canvas and records the app's Web Audio output with the page's MediaRecorder
+// and hands the file to the user itself (VideoRecorderWeb.cpp). Made by the Recorder component,
+// which owns it for one recording and calls the frame hook every frame.
 //
-// Thread rules: construction, addFrame(), spareBuffer(), attachAudio(), finish() and destruction on
-// one thread (the main thread); pushAudio() only from the audio callback thread, lock-free and
-// without allocation; failed(), error() and the future from any thread.
+// Thread rules: every call on the main thread, with the app's GL context current.
 #pragma once
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/media/RecordingFormat.h"
-#include "platform/media/SampleRing.h"
-#include "platform/media/VideoFrameConverter.h"
+#include "platform/media/RecordingResult.h"
 
-class AudioFrameConverter;
-class Mp4Writer;
-
-struct RecordingResult {
-    bool success = false;
-    std::filesystem::path path;  // the finished file (removed again when the recording failed)
-    std::string error;           // why it failed; empty on success
-    double seconds = 0;          // length of the video
-    // Where the recorder handed the file to the user itself (a browser): "shared", "downloaded" or
-    // "cancelled" (the user closed the share sheet), and there is no gallery step. Empty otherwise.
-    std::string handedOver;
-};
+class AudioEngine;
 
 class VideoRecorder {
 public:
-    // Opens the file at once (it must not exist yet) and starts the encoder thread. A failure to
-    // open is reported through failed()/error() and by finish(); nothing is left on disk.
-    VideoRecorder(const RecordingFormat& format, std::filesystem::path path);
-    ~VideoRecorder();  // finishes the file if finish() was not called, and waits for it
-    VideoRecorder(const VideoRecorder&) = delete;
-    VideoRecorder& operator=(const VideoRecorder&) = delete;
+    // Draws the app's view (the fluid without the interface) into an 8-bit RGBA framebuffer of
+    // `width` x `height` pixels and gives its name, or 0 when there is nothing to draw. May throw
+    // std::runtime_error when GL refuses the framebuffer.
+    using ViewRenderer = std::function<unsigned(int width, int height)>;
 
-    // True where the platform films the window and records the app's sound by itself (a browser):
-    // the caller then renders no view and makes no camera or audio feed.
-    static bool recordsScreenItself();
-    // The frame calls this once the window holds the view and before the interface is drawn over
-    // it: where the platform films the screen itself, each running recorder takes that picture when
-    // its video has a new frame due at engine time `engineSeconds` (so at most its frame rate, by
-    // the app's clock). Does nothing where the recorder is fed (the desktop).
-    static void viewDrawn(double engineSeconds);
-
+    // Starts recording into `path` (which must not exist yet; a browser only takes its name) with
+    // the sound of `sound` (may be null: silence). A recorder that could not start says so through
+    // failed() and error() at once.
+    static std::unique_ptr<VideoRecorder> start(const RecordingFormat& format, std::filesystem::path path,
+                                                AudioEngine* sound);
     // A fresh path in the temporary folder for a recording ("Vortelle <pid>-<n>.mp4").
     static std::filesystem::path temporaryPath();
 
-    const RecordingFormat& format() const { return recording; }
-    bool failed() const { return hasFailed.load(); }
-    std::string error() const;
+    virtual ~VideoRecorder() = default;  // a recording still running is finished (the file kept or handed over)
 
-    // Queues one RGBA picture (4 bytes a pixel, rows packed) taken at `seconds` on the recording
-    // clock. Any size: it is scaled to the recording's. False when it was not taken (slot already
-    // filled, encoder too far behind, finishing or failed).
-    bool addFrame(std::vector<std::uint8_t>&& rgba, int width, int height, RowOrder order, double seconds);
-    // A pixel buffer that the encoder is done with, to refill without a new allocation (may be empty).
-    std::vector<std::uint8_t> spareBuffer();
+    virtual const RecordingFormat& format() const = 0;
+    virtual bool failed() const = 0;
+    virtual std::string error() const = 0;
 
-    // Declares the sound that pushAudio() will deliver; call once, before the first pushAudio().
-    void attachAudio(int sampleRate, int channels);
-    // Interleaved float samples; `seconds` is the recording clock when the callback ran. The first
-    // call sets where the sound starts on the timeline. Audio thread only.
-    void pushAudio(const float* interleaved, int frames, double seconds);
+    // The frame hook: the window holds this frame's view and the interface is not drawn over it
+    // yet. A recorder takes a picture when its video has a new frame due (at most its frame rate):
+    // the desktop's renders it through `renderView`, a browser's copies the canvas.
+    // `engineSeconds` is the engine's time of the frame.
+    virtual void viewDrawn(double engineSeconds, const ViewRenderer& renderView) = 0;
 
-    // Ends the recording: what was queued is encoded, picture and sound are made equally long and
-    // the file is completed on the encoder thread. Poll the future; repeated calls give the same one.
-    std::shared_future<RecordingResult> finish();
-
-    // Pictures waiting for the encoder; at queueLimit new ones are dropped (the encoder is behind).
-    static constexpr std::size_t queueLimit = 6;
-    std::size_t framesQueued() const;
-
-    // Counters for the benchmark (any thread).
-    std::int64_t framesEncoded() const { return encodedFrames.load(); }
-    std::int64_t framesDropped() const { return droppedFrames.load(); }
-
-private:
-    friend class VideoRecorderPage;  // the browser backend's link to the page (VideoRecorderWeb.cpp)
-
-    struct QueuedFrame {
-        std::vector<std::uint8_t> pixels;
-        int width, height;
-        RowOrder order;
-        double seconds;
-    };
-
-    void run();
-    bool waitForWork(std::deque<QueuedFrame>& frames);
-    void place(QueuedFrame& frame);
-    void encodePicture(std::int64_t slot);
-    void drainAudio();
-    void startAudio();
-    void completeFile();
-    void fail(const std::string& message);
-    void recycle(std::vector<std::uint8_t>&& buffer);
-
-    RecordingFormat recording;
-    std::filesystem::path file;
-    std::unique_ptr<Mp4Writer> writer;
-    std::unique_ptr<VideoFrameConverter> pictures;  // encoder thread
-    std::unique_ptr<AudioFrameConverter> sound;     // encoder thread, made once sound starts
-    std::int64_t lastSlot = -1;                     // encoder thread: newest filled grid slot
-
-    mutable std::mutex lock;  // guards the fields below up to `finishing`
-    std::condition_variable wake;
-    std::deque<QueuedFrame> queue;
-    std::vector<std::vector<std::uint8_t>> spares;
-    bool finishing = false;
-    std::string failure;
-    std::int64_t lastQueuedSlot = -1;  // main thread: newest slot handed over
-
-    // Sound: set up by attachAudio() before the audio thread starts pushing.
-    std::unique_ptr<SampleRing> ring;
-    int audioRate = 0, audioChannels = 0;
-    std::atomic<bool> audioAttached{false};
-    std::atomic<bool> audioStarted{false};
-    std::atomic<double> audioStart{0};           // recording-clock seconds of the first sample
-    std::atomic<std::int64_t> audioOverflow{0};  // input frames the ring had no room for
-    std::vector<float> drainBuffer;              // encoder thread
-
-    std::atomic<bool> hasFailed{false};
-    std::atomic<std::int64_t> encodedFrames{0}, droppedFrames{0};
-    std::promise<RecordingResult> promise;
-    std::shared_future<RecordingResult> result;
-    std::thread encoder;
+    // Ends the recording; the future answers once the file is complete (outcome `saved`: the
+    // caller puts it into the gallery) or handed over by the platform itself (shared, downloaded,
+    // cancelled), or failed. Repeated calls give the same future.
+    virtual std::shared_future<RecordingResult> finish() = 0;
+    // The app is closing: the result where it can be waited for now (the desktop); nothing where
+    // the platform completes the hand-over on its own after the recorder is gone (a browser).
+    virtual std::optional<RecordingResult> finishBeforeExit() = 0;
 };

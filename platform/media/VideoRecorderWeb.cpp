@@ -5,16 +5,12 @@
 // and WebM otherwise. The video has the canvas's size at the start, so the screen's own proportions
 // and no stretching, whatever the format's width and height say. finish() stops it; the page hands the
 // file to the user (share sheet or download) and then answers the future, on the page's thread.
-// No picture or sound passes through here (recordsScreenItself()): addFrame() and pushAudio() take
-// nothing. The page's half is platform/web/library_recording.js.
+// No picture or sound passes through the app. The page's half is platform/web/library_recording.js.
 #include <emscripten.h>
 
 #include <chrono>
 #include <map>
 
-#include "platform/media/AudioFrameConverter.h"
-#include "platform/media/Mp4Writer.h"
-#include "platform/media/VideoFrameConverter.h"
 #include "platform/media/VideoRecorder.h"
 #include "platform/sys/Log.h"
 
@@ -27,75 +23,119 @@ void vortelle_recording_stop(int id);
 void vortelle_recording_film(int id);
 }
 
-// The FFmpeg pieces are never made here; the recorder's members still need their destructors.
-Mp4Writer::~Mp4Writer() = default;
-VideoFrameConverter::~VideoFrameConverter() = default;
-AudioFrameConverter::~AudioFrameConverter() = default;
-
-// Page sessions by id, and the recorder each belongs to while it lives. An id outlives its
-// recorder: a recording stopped by the recorder's destruction still finishes on the page.
-class VideoRecorderPage {
+namespace {
+class VideoRecorderWeb final : public VideoRecorder {
 public:
-    static int add(VideoRecorder& recorder) {
-        live()[++lastId] = &recorder;
-        return lastId;
-    }
-    static void remove(int id) { live().erase(id); }
-    static int idOf(const VideoRecorder& recorder) {
-        for (const auto& [id, owner] : live())
-            if (owner == &recorder) return id;
-        return 0;
-    }
-    static VideoRecorder* find(int id) {
-        auto found = live().find(id);
-        return found == live().end() ? nullptr : found->second;
-    }
+    VideoRecorderWeb(const RecordingFormat& format, std::filesystem::path path);
+    ~VideoRecorderWeb() override;
 
-    // Each running recording takes the canvas's picture when its video has a new frame due.
-    static void filmDue(double engineSeconds) {
-        for (const auto& [id, recorder] : live()) {
-            if (recorder->finishing || recorder->hasFailed) continue;
-            const auto slot = recorder->recording.frameSlot(engineSeconds);
-            if (slot <= recorder->lastQueuedSlot) continue;
-            recorder->lastQueuedSlot = slot;
-            vortelle_recording_film(id);
-        }
-    }
+    const RecordingFormat& format() const override { return recording; }
+    bool failed() const override { return hasFailed; }
+    std::string error() const override { return failure; }
+    void viewDrawn(double engineSeconds, const ViewRenderer&) override;
+    std::shared_future<RecordingResult> finish() override;
+    // The page finishes and hands the file over by itself once the recorder is gone.
+    std::optional<RecordingResult> finishBeforeExit() override { return std::nullopt; }
 
-    static void failed(VideoRecorder& recorder, const std::string& why) {
-        if (recorder.hasFailed) return;
-        recorder.failure = why;
-        recorder.hasFailed = true;
-        Log::write("Video recording failed: " + why);
-    }
-    static void finished(VideoRecorder& recorder, bool handed, const std::string& name, const std::string& how,
-                         const std::string& why, double seconds) {
-        RecordingResult video;
-        video.success = handed;
-        video.path = recorder.file.parent_path() / name;
-        video.handedOver = handed ? how : "";
-        video.error = handed ? "" : why;
-        video.seconds = seconds;
-        if (video.success) Log::write("Video recording handed over (" + how + "): " + name);
-        else failed(recorder, video.error);
-        answer(recorder, std::move(video));
-    }
-    static void answer(VideoRecorder& recorder, RecordingResult video) {
-        if (recorder.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
-        recorder.promise.set_value(std::move(video));
-    }
+    // The page's answers, by session id.
+    static void pageFailed(int id, const std::string& why);
+    static void pageFinished(int id, Handover outcome, bool empty, const std::string& name, const std::string& why,
+                             double seconds);
 
 private:
-    static std::map<int, VideoRecorder*>& live() {
-        static std::map<int, VideoRecorder*> recorders;
+    // Page sessions by id, and the recorder each belongs to while it lives. An id outlives its
+    // recorder: a recording stopped by the recorder's destruction still finishes on the page.
+    static std::map<int, VideoRecorderWeb*>& live() {
+        static std::map<int, VideoRecorderWeb*> recorders;
         return recorders;
     }
     static inline int lastId = 0;
+
+    void fail(const std::string& why);
+    void answer(RecordingResult video);
+
+    RecordingFormat recording;
+    std::filesystem::path file;
+    int id = 0;  // the page's session; 0 once it is not live
+    bool finishing = false;
+    bool hasFailed = false;
+    std::string failure;
+    std::int64_t lastFilmedSlot = -1;
+    std::promise<RecordingResult> promise;
+    std::shared_future<RecordingResult> result;
 };
+
+VideoRecorderWeb::VideoRecorderWeb(const RecordingFormat& format, std::filesystem::path path)
+    : recording(format), file(std::move(path)) {
+    result = promise.get_future().share();
+    id = ++lastId;
+    live()[id] = this;
+    char why[256] = {};
+    if (!vortelle_recording_start(id, file.stem().c_str(), recording.frameRate,
+                                  static_cast<double>(recording.videoBitRate),
+                                  static_cast<double>(recording.audioBitRate), why, sizeof why)) {
+        live().erase(id);
+        id = 0;
+        fail(why);
+        answer({Handover::failed, file, why, 0});
+    }
+}
+
+VideoRecorderWeb::~VideoRecorderWeb() {
+    if (!id) return;
+    live().erase(id);
+    if (!finishing) vortelle_recording_stop(id);  // the page still finishes and hands the file over
+}
+
+void VideoRecorderWeb::viewDrawn(double engineSeconds, const ViewRenderer&) {
+    if (!id || finishing || hasFailed) return;
+    const auto slot = recording.frameSlot(engineSeconds);
+    if (slot <= lastFilmedSlot) return;
+    lastFilmedSlot = slot;
+    vortelle_recording_film(id);
+}
+
+std::shared_future<RecordingResult> VideoRecorderWeb::finish() {
+    if (finishing) return result;
+    finishing = true;
+    // A recording the page never started has its answer already.
+    if (id) vortelle_recording_stop(id);
+    return result;
+}
+
+void VideoRecorderWeb::fail(const std::string& why) {
+    if (hasFailed) return;
+    failure = why;
+    hasFailed = true;
+    Log::write("Video recording failed: " + why);
+}
+
+void VideoRecorderWeb::answer(RecordingResult video) {
+    if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    promise.set_value(std::move(video));
+}
+
+void VideoRecorderWeb::pageFailed(int id, const std::string& why) {
+    auto found = live().find(id);
+    if (found != live().end()) found->second->fail(why);
+}
+
+void VideoRecorderWeb::pageFinished(int id, Handover outcome, bool empty, const std::string& name,
+                                    const std::string& why, double seconds) {
+    auto found = live().find(id);
+    if (found == live().end()) return;  // the app has moved on; the page has delivered what it could
+    VideoRecorderWeb& recorder = *found->second;
+    RecordingResult video{outcome, recorder.file.parent_path() / name, outcome == Handover::failed ? why : "", seconds, empty};
+    if (empty) Log::write("The recording had no picture yet; nothing was kept");
+    else if (outcome == Handover::failed) recorder.fail(why);
+    else Log::write(std::string("Video recording handed over (") + handoverWord(outcome) + "): " + name);
+    recorder.answer(std::move(video));
+}
+}  // namespace
 
 // The page reports a recorder error while the recording runs.
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_failed(int id, const char* why) {
-    if (VideoRecorder* recorder = VideoRecorderPage::find(id)) VideoRecorderPage::failed(*recorder, why);
+    VideoRecorderWeb::pageFailed(id, why ? why : "");
 }
 
 // The page is done with a recording: handed over as `name` ("shared", "downloaded", "cancelled"),
@@ -103,54 +143,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_failed(int id, const cha
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_finished(int id, int ok, const char* name,
                                                                  const char* handedOver, const char* why,
                                                                  double seconds) {
-    // No recorder: the app has moved on, and the page has delivered what it could.
-    if (VideoRecorder* recorder = VideoRecorderPage::find(id))
-        VideoRecorderPage::finished(*recorder, ok != 0, name, handedOver, why, seconds);
+    const std::string how = handedOver ? handedOver : "";
+    const Handover outcome = ok ? handoverNamed(how) : Handover::failed;
+    const std::string reason = why && *why ? why : "the browser could not hand the video over";
+    // "empty": the page filmed no picture, so nothing was handed over.
+    VideoRecorderWeb::pageFinished(id, outcome, !ok && how == "empty", name ? name : "", reason, seconds);
 }
 
-VideoRecorder::VideoRecorder(const RecordingFormat& format, std::filesystem::path path)
-    : recording(format), file(std::move(path)) {
-    result = promise.get_future().share();
-    const int id = VideoRecorderPage::add(*this);
-    char why[256] = {};
-    if (!vortelle_recording_start(id, file.stem().c_str(), recording.frameRate,
-                                  static_cast<double>(recording.videoBitRate),
-                                  static_cast<double>(recording.audioBitRate), why, sizeof why)) {
-        VideoRecorderPage::remove(id);
-        fail(why);
-    }
+std::unique_ptr<VideoRecorder> VideoRecorder::start(const RecordingFormat& format, std::filesystem::path path,
+                                                    AudioEngine*) {
+    return std::make_unique<VideoRecorderWeb>(format, std::move(path));
 }
-
-VideoRecorder::~VideoRecorder() {
-    const int id = VideoRecorderPage::idOf(*this);
-    if (!id) return;
-    VideoRecorderPage::remove(id);
-    if (!finishing) vortelle_recording_stop(id);  // the page still finishes and hands the file over
-}
-
-bool VideoRecorder::recordsScreenItself() { return true; }
-
-void VideoRecorder::viewDrawn(double engineSeconds) { VideoRecorderPage::filmDue(engineSeconds); }
 
 std::filesystem::path VideoRecorder::temporaryPath() { return "/tmp/Vortelle.mp4"; }
-
-std::string VideoRecorder::error() const { return failure; }
-
-bool VideoRecorder::addFrame(std::vector<std::uint8_t>&&, int, int, RowOrder, double) { return false; }
-std::vector<std::uint8_t> VideoRecorder::spareBuffer() { return {}; }
-std::size_t VideoRecorder::framesQueued() const { return 0; }
-void VideoRecorder::attachAudio(int, int) {}
-void VideoRecorder::pushAudio(const float*, int, double) {}
-
-std::shared_future<RecordingResult> VideoRecorder::finish() {
-    if (finishing) return result;
-    finishing = true;
-    // A recording the page never started has its answer already.
-    if (const int id = VideoRecorderPage::idOf(*this)) vortelle_recording_stop(id);
-    return result;
-}
-
-void VideoRecorder::fail(const std::string& message) {
-    VideoRecorderPage::failed(*this, message);
-    VideoRecorderPage::answer(*this, {false, file, message, 0, {}});
-}

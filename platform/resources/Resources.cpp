@@ -1,7 +1,6 @@
 #include "platform/resources/Resources.h"
 
 #include <fstream>
-#include <sstream>
 
 // Set by the install rules from the configured bin and data folders; this is their default layout.
 #ifndef VORTELLE_INSTALLED_RESOURCE_DIR
@@ -43,12 +42,17 @@ std::filesystem::path defaultRoot() {
     return root;
 }
 
+// In one read of the file's size: copying through a string stream costs a start-up several
+// milliseconds for the settings document alone.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string content(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(content.data(), size)) return std::nullopt;
+    return content;
 }
 
 // Resource names that share one file. The default settings document and the reference document

@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +41,12 @@ public:
         return open();
     }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return fail(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        errorAt = position;
+        return fail();
+    }
+
+    std::size_t errorAt = 0;  // characters read when the parse stopped; 0 while it has not
 
 private:
     bool keep(PreferenceFileReader::Value value) {
@@ -84,7 +90,26 @@ PreferenceFileReader::Result PreferenceFileReader::read(std::string_view text) {
     Result result;
     std::string valid = validUtf8(text);
     if (valid != text) result.damaged = true;
-    TopLevelMembers members(result);
-    Json::sax_parse(valid, &members);
+    // After a syntax error the parse starts again at the next member: a comma and a quote that opens
+    // a key. Inside a string a quote is always escaped, so that pair never lies within one. The
+    // comma becomes the opening brace of the rest, so nothing is copied.
+    std::size_t start = 0;
+    for (int restarts = 0; restarts < maxRestarts; ++restarts) {
+        TopLevelMembers members(result);
+        Json::sax_parse(valid.begin() + static_cast<std::ptrdiff_t>(start), valid.end(), &members);
+        if (!members.errorAt) break;
+        std::size_t next = std::string::npos;
+        for (std::size_t comma = valid.find(',', start + members.errorAt - 1); comma != std::string::npos;
+             comma = valid.find(',', comma + 1)) {
+            std::size_t quote = valid.find_first_not_of(" \t\r\n", comma + 1);
+            if (quote != std::string::npos && valid[quote] == '"') {
+                next = comma;
+                break;
+            }
+        }
+        if (next == std::string::npos) break;
+        valid[next] = '{';
+        start = next;
+    }
     return result;
 }

@@ -1,7 +1,7 @@
 // Reads the text of prefs.json as forgivingly as it can: every top-level key whose value is a
 // string or an integer is kept, whatever else the file holds. Invalid UTF-8 bytes become U+FFFD,
-// a value of another kind is skipped, and a file that stops parsing part-way keeps the keys read
-// before that point. Used by PreferenceStore when it opens the store; nothing here throws.
+// a value of another kind is skipped, and at a syntax error the reading starts again at the next
+// key, so one bad spot costs only the member it is in. Used by PreferenceStore when it opens the store; nothing here throws.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -21,6 +21,7 @@ public:
     static Result read(std::string_view text);
 
 private:
+    static constexpr int maxRestarts = 64;  // after that many syntax errors the rest is lost
     // The text with each invalid UTF-8 sequence replaced by U+FFFD.
     static std::string validUtf8(std::string_view text);
 };

@@ -28,13 +28,28 @@ EM_JS(char*, vortelle_storage_read, (const char* key), {
     }
 });
 
+// 1: stored; 0: no localStorage; 2: the quota is full; 3: refused otherwise.
 EM_JS(int, vortelle_storage_write, (const char* key, const char* text), {
+    var storage;
+    try { storage = window.localStorage; } catch (e) { return 0; }
+    if (!storage) return 0;
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        storage.setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (e) {
-        return 0;
+        return e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22) ? 2 : 3;
     }
+});
+
+// Another tab's write to our key: its values come in at once (the `storage` event fires only in the
+// other tabs of the origin).
+EM_JS(void, vortelle_storage_follow, (const char* key), {
+    var name = UTF8ToString(key);
+    try {
+        window.addEventListener('storage', function(event) {
+            if (event.key === name || event.key === null) Module['_vortelle_storage_changed']();
+        });
+    } catch (e) {}
 });
 
 EM_JS(void, vortelle_storage_remove, (const char* key), {
@@ -54,12 +69,27 @@ bool storedAt(const std::string& key) {
 void writePending(void*) {
     if (storeAwaitingWrite) storeAwaitingWrite->flush();
 }
+
+PreferenceStore* storeFollowing = nullptr;  // the store that another tab's writes reach
 }  // namespace
 
-void PreferenceStore::startWriter() {}
+// A page's script runs alone in its tab between two events: the re-read and the write are not
+// interleaved with this tab's own work.
+int PreferenceStore::lockStored() { return 0; }
+void PreferenceStore::unlockStored(int) {}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_storage_changed() {
+    if (storeFollowing) storeFollowing->readOutsideChanges();
+}
+
+void PreferenceStore::startWriter() {
+    if (!storeFollowing) vortelle_storage_follow(storeKey);
+    storeFollowing = this;
+}
 
 void PreferenceStore::stopWriter() {
     if (storeAwaitingWrite == this) storeAwaitingWrite = nullptr;
+    if (storeFollowing == this) storeFollowing = nullptr;
 }
 
 void PreferenceStore::requestWrite() {
@@ -72,31 +102,47 @@ void PreferenceStore::flush() {
     if (!onDisk) return;  // an in-memory store has nothing to write
     if (storeAwaitingWrite == this) storeAwaitingWrite = nullptr;
     if (writtenVersion >= version) return;
-    writeStored(serialize(values));  // a failed write is logged; the next change tries again
     writtenVersion = version;
+    writeLatest(values);  // a failed write is told once; the next change tries again
 }
 
 void PreferenceStore::writerLoop() {}
 
-std::optional<std::string> PreferenceStore::readStored() {
+PreferenceStore::Stored PreferenceStore::readStored() {
     char* text = vortelle_storage_read(storeKey);
-    if (!text) return std::nullopt;
+    if (!text) return {};
     std::string copy(text);
     std::free(text);
-    return copy;
+    return {Stored::State::text, std::move(copy)};
 }
 
-std::string PreferenceStore::keepUnreadableAside() {
+std::optional<std::string> PreferenceStore::keepUnreadableAside() {
     // Never over an earlier copy: prefs.json.corrupt, then prefs.json.corrupt.1, .2, ...
     std::string name = asideKey;
     for (int n = 1; storedAt(name); ++n) name = std::string(asideKey) + "." + std::to_string(n);
-    if (auto text = readStored()) vortelle_storage_write(name.c_str(), text->c_str());
+    char* text = vortelle_storage_read(storeKey);
+    if (!text) return std::nullopt;
+    // The original goes only once its copy is known to be there: a full quota may refuse the copy.
+    bool kept = vortelle_storage_write(name.c_str(), text) == 1;
+    if (kept) {
+        char* copy = vortelle_storage_read(name.c_str());
+        kept = copy && std::string(copy) == text;
+        std::free(copy);
+    }
+    std::free(text);
+    if (!kept) {
+        vortelle_storage_remove(name.c_str());  // a partial copy would be taken for a real one
+        return std::nullopt;
+    }
     vortelle_storage_remove(storeKey);
     return name.substr(std::string(keyPrefix).size());
 }
 
-bool PreferenceStore::writeStored(const std::string& text) {
-    bool ok = vortelle_storage_write(storeKey, text.c_str()) != 0;
-    if (!ok) Log::write("Could not write the preference store");
-    return ok;
+std::string PreferenceStore::writeStored(const std::string& text) {
+    switch (vortelle_storage_write(storeKey, text.c_str())) {
+        case 1: return {};
+        case 0: return "this browser keeps no storage for the page";
+        case 2: return "the browser's storage for this page is full";
+        default: return "the browser refused to store them";
+    }
 }

@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/sys/Handover.h"
+
 class SharedLink {
 public:
-    enum class Outcome { pending, shared, copied, cancelled, failed };
-
-    // What became of one hand() call; outcome() leaves pending once.
+    // What became of one hand() call: shared, copied, cancelled or failed; outcome() leaves pending once.
     class Handing {
     public:
-        Outcome outcome() const { return result; }
-        bool finished() const { return result != Outcome::pending; }
-        void finish(Outcome outcome) { result = outcome; }
+        Handover outcome() const { return result; }
+        bool finished() const { return result != Handover::pending; }
+        void finish(Handover outcome) { result = outcome; }
 
     private:
-        Outcome result = Outcome::pending;
+        Handover result = Handover::pending;
     };
 
     // The address a shared link opens: the web app's page, without query or fragment.

@@ -20,10 +20,10 @@ EM_JS(char*, vortelle_page_address, (), {
 });
 
 // The share sheet where the browser offers one (phones), else the clipboard; the answer comes back
-// through vortelle_link_handed: 1 shared, 2 copied, 3 cancelled, 4 failed.
+// through vortelle_link_handed in the page's word for it: "shared", "copied", "cancelled" or "failed".
 EM_JS(void, vortelle_share_link, (int id, const char* text), {
     var url = UTF8ToString(text);
-    var answer = function(outcome) { Module._vortelle_link_handed(id, outcome); };
+    var answer = function(outcome) { Module["ccall"]("vortelle_link_handed", null, ["number", "string"], [id, outcome]); };
     var copy = function() {
         var viaSelection = function() {
             var field = document.createElement('textarea');
@@ -33,16 +33,16 @@ EM_JS(void, vortelle_share_link, (int id, const char* text), {
             var done = false;
             try { done = document.execCommand('copy'); } catch (e) {}
             field.remove();
-            answer(done ? 2 : 4);
+            answer(done ? 'copied' : 'failed');
         };
         if (navigator.clipboard && navigator.clipboard.writeText)
-            navigator.clipboard.writeText(url).then(function() { answer(2); }, viaSelection);
+            navigator.clipboard.writeText(url).then(function() { answer('copied'); }, viaSelection);
         else
             viaSelection();
     };
     if (navigator.share && (!navigator.canShare || navigator.canShare({ url: url }))) {
-        navigator.share({ url: url }).then(function() { answer(1); }, function(error) {
-            if (error && error.name === 'AbortError') answer(3);
+        navigator.share({ url: url }).then(function() { answer('shared'); }, function(error) {
+            if (error && error.name === 'AbortError') answer('cancelled');
             else copy();
         });
     } else {
@@ -51,12 +51,10 @@ EM_JS(void, vortelle_share_link, (int id, const char* text), {
 });
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_link_handed(int id, int outcome) {
+extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_link_handed(int id, const char* outcome) {
     auto found = pending().find(id);
     if (found == pending().end()) return;
-    using Outcome = SharedLink::Outcome;
-    const Outcome outcomes[] = {Outcome::failed, Outcome::shared, Outcome::copied, Outcome::cancelled, Outcome::failed};
-    found->second->finish(outcome >= 1 && outcome <= 4 ? outcomes[outcome] : Outcome::failed);
+    found->second->finish(handoverNamed(outcome ? outcome : ""));
     pending().erase(found);
 }
 

@@ -2,16 +2,40 @@
 
 #include <GLES3/gl3.h>
 
+#include <set>
+
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/UiSystem.h"
+
+namespace {
+std::set<Image*>& liveImages() {
+    static auto* images = new std::set<Image*>;  // never destroyed: images owned by statics leave at exit
+    return *images;
+}
+}  // namespace
+
+Image::Image() { liveImages().insert(this); }
 
 Image::Image(const Image& other)
     : UiControl(other), color(other.color), rounding(other.rounding), flipVertically(other.flipVertically),
       borrowed(other.borrowed),
       uploadPending(!other.pixels.empty()), pictureWidth(other.pictureWidth),
-      pictureHeight(other.pictureHeight), pixels(other.pixels) {}
+      pictureHeight(other.pictureHeight), pixels(other.pixels) {
+    liveImages().insert(this);
+}
 
-Image::~Image() { releaseOwned(); }
+Image::~Image() {
+    liveImages().erase(this);
+    releaseOwned();
+}
+
+void Image::uploadAgainAll() {
+    for (Image* image : liveImages()) {
+        if (!image->owned) continue;
+        image->releaseOwned();
+        image->uploadPending = !image->pixels.empty();
+    }
+}
 
 void Image::releaseOwned() {
     // Without a running interface there is no GL context to delete in.

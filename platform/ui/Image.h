@@ -11,7 +11,7 @@
 
 class Image : public UiControl {
 public:
-    Image() = default;
+    Image();
     Image(const Image& other);  // a copy shares a borrowed texture and re-uploads its own picture
     Image& operator=(const Image&) = delete;
     ~Image() override;
@@ -25,6 +25,8 @@ public:
     // Pixels, 4 bytes each, top row first; a size that does not match the data shows nothing.
     void setPicture(int width, int height, std::vector<std::uint8_t> rgba);
     unsigned texture() const { return borrowed ? borrowed : owned; }
+    // After the GL context was made anew: every image uploads its own picture again when drawn.
+    static void uploadAgainAll();
     bool hasPicture() const { return borrowed != 0 || !pixels.empty(); }
 
     bool blocksPointer() const override { return false; }

@@ -88,7 +88,8 @@ void ScrollView::drawAfterChildren(const UiDrawContext& context) {
     Vector2 mouse{io.MousePos.x, io.MousePos.y};
     bool inside = r.contains(mouse) && ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (ImGui::IsMouseClicked(0) && inside) pointerDown(mouse.x, mouse.y);
-    if (pressed && io.MouseDown[0]) {
+    // Beneath an open dialog the pointer is away: a press held from before ends here.
+    if (pressed && io.MouseDown[0] && ImGui::IsMousePosValid()) {
         bool wasDragging = isDragging;
         if (pointerMove(mouse.x, mouse.y, context.pixelsPerUnit, io.DeltaTime) && !wasDragging)
             ImGui::ClearActiveID();  // the drag is a scroll: the control it began on must not act

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -11,20 +12,24 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenNotifier.h"
 #include "platform/ui/UiControl.h"
+#include "platform/ui/UiFontGlyphs.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/ScreenKeyboard.h"
@@ -79,14 +84,17 @@ GameObject* topModal(GameObject& object, GameObject* found) {
 }
 
 // Beneath a modal panel controls draw as they are but take no input: the pointer is away while
-// they are drawn. (ImGui's disabled flag would also change their look.)
-void drawBeneathModal(UiControl& control, const UiDrawContext& context) {
+// they are drawn, before and after their children (a scroll view takes its drags then, and a drag
+// on the colour picker must not scroll the menu beneath it). ImGui's disabled flag would also
+// change their look.
+template <typename Step>
+void drawBeneathModal(Step&& step) {
     struct PointerAway {
         ImVec2 saved = ImGui::GetIO().MousePos;
         PointerAway() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
         ~PointerAway() { ImGui::GetIO().MousePos = saved; }  // also when a handler throws
     } away;
-    control.draw(context);
+    step();
 }
 
 void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, float alpha) {
@@ -119,7 +127,7 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     };
     for (size_t i = firstControl; i < endControl; ++i)
         guarded([&] {
-            if (modalAhead) drawBeneathModal(*scratch.controls[i], context);
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->draw(context); });
             else scratch.controls[i]->draw(context);
         });
     const size_t firstChild = scratch.children.size();
@@ -128,7 +136,11 @@ void drawNode(GameObject& object, const UiRect& parentRect, float parentPpu, flo
     for (size_t i = firstChild; i < endChild; ++i)
         drawNode(*scratch.children[i], context.rect, context.pixelsPerUnit, childAlpha);
     scratch.children.resize(firstChild);
-    for (size_t i = endControl; i-- > firstControl;) guarded([&] { scratch.controls[i]->drawAfterChildren(context); });
+    for (size_t i = endControl; i-- > firstControl;)
+        guarded([&] {
+            if (modalAhead) drawBeneathModal([&] { scratch.controls[i]->drawAfterChildren(context); });
+            else scratch.controls[i]->drawAfterChildren(context);
+        });
     scratch.controls.resize(firstControl);
     ImGui::PopStyleVar();
     ImGui::PopID();
@@ -153,6 +165,7 @@ void applyStyle() {
 UiSystem::UiSystem() { live = this; }
 
 UiSystem::~UiSystem() {
+    GpuContext::removeListener(restoreListener);
     if (ready) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -180,6 +193,14 @@ bool UiSystem::init(SDL_Window* sdlWindow, void* glContext) {
     while (glGetError() != GL_NO_ERROR) {}
     window = sdlWindow;
     ready = true;
+    // A context made anew holds none of the interface's objects: the next frame makes them again.
+    // The renderer starts over whole: it remembers the sizes of the buffers it had.
+    restoreListener = GpuContext::addListener([] {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+        while (glGetError() != GL_NO_ERROR) {}
+        Image::uploadAgainAll();
+    });
     return true;
 }
 
@@ -263,7 +284,7 @@ void UiSystem::updateFont(float pixelsPerUnit) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     auto file = Resources::find("fonts/UiFont", {".ttf"});
-    if (!file || !io.Fonts->AddFontFromFileTTF(file->string().c_str(), wanted)) {
+    if (!file || !io.Fonts->AddFontFromFileTTF(file->string().c_str(), wanted, nullptr, UiFontGlyphs::ranges())) {
         ImFontConfig config;
         config.SizePixels = wanted;
         io.Fonts->AddFontDefault(&config);
@@ -294,6 +315,7 @@ void UiSystem::draw() {
     if (Host::exists() && Host::current().time().deltaTime > 0) io.DeltaTime = Host::current().time().deltaTime;
 
     ImGui::NewFrame();
+    if (std::exchange(listClosing, false)) ImGui::ClosePopupToLevel(0, true);
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::Begin("##interface", nullptr,
@@ -334,6 +356,16 @@ void UiSystem::dismissOnOutsidePress(GameObject& modal) {
     } catch (const std::exception& error) {
         Log::write(std::string("Exception in interface event of ") + modal.name() + ": " + error.what());
     }
+}
+
+bool UiSystem::closeOpenList() {
+    if (!ready) return false;
+    // Only a list drawn open in the last frame: one whose menu has gone since is no list in view.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    bool shown = false;
+    for (const ImGuiPopupData& popup : g.OpenPopupStack) shown = shown || (popup.Window && popup.Window->Active);
+    if (shown) listClosing = true;
+    return shown;
 }
 
 bool UiSystem::isOverInterface(Vector2 windowPixel) {

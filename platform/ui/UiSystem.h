@@ -33,6 +33,10 @@ public:
     // began outside it dismisses it.
     void draw();
 
+    // Esc's first duty: closes an open drop-down list (at the next draw) and says true; false
+    // when none is open, so Esc may do what else it does.
+    bool closeOpenList();
+
     // True when a visible interactive control or a visible panel lies under the point (window
     // pixels, origin top left). Lays the trees out first, so it holds for the current state.
     static bool isOverInterface(Vector2 windowPixel);
@@ -45,12 +49,14 @@ private:
 
     SDL_Window* window = nullptr;
     bool ready = false;
+    int restoreListener = 0;  // GpuContext's id of the interface's restore
     float fontPixels = 0;             // size the font atlas was built at
     Vector2 pointer{-1e9f, -1e9f};    // window pixels, top-left origin
     bool pointerDown = false;
     bool pressLatch = false;          // a press and release within one frame still clicks
     bool pressCaptured = false;       // the current press began over the interface
     bool freshPress = false;          // a press began since the last draw
+    bool listClosing = false;         // closeOpenList() was asked: the next draw closes the lists
     Vector2 pressPoint;               // where it began, window pixels
     long long pointerFinger = -1;     // the SDL finger that drives the pointer, -1: none
     bool fingerPointer = false;

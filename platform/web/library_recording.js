@@ -52,7 +52,7 @@ mergeInto(LibraryManager.library, {
         throw 'the browser refused to record: ' + (error && error.message || error);
       }
       var session = { name: name, type: type, stream: stream, sound: sound, recorder: recorder, chunks: [],
-                      copy: copy, context: context, error: null, started: performance.now() };
+                      copy: copy, context: context, error: null, filmed: false, started: performance.now() };
       session.stopped = new Promise(function(resolve) { recorder.onstop = resolve; });
       recorder.ondataavailable = function(event) { if (event.data && event.data.size) session.chunks.push(event.data); };
       recorder.onerror = function(event) {
@@ -75,6 +75,7 @@ mergeInto(LibraryManager.library, {
       var width = copy.width / scale, height = copy.height / scale;
       session.context.drawImage(source, (source.width - width) / 2, (source.height - height) / 2, width, height,
                                 0, 0, copy.width, copy.height);
+      session.filmed = true;
     },
 
     release: function(session) {
@@ -96,6 +97,8 @@ mergeInto(LibraryManager.library, {
       session.stopped.then(function() {
         self.release(session);
         if (session.error) return answer(0, '', '', session.error);
+        // Stopped before the app's first picture: a video of a blank canvas is not worth handing over.
+        if (!session.filmed) return answer(0, '', 'empty', 'no picture was recorded');
         var blob = new Blob(session.chunks, { type: session.recorder.mimeType || session.type });
         session.chunks = [];
         if (!blob.size) return answer(0, '', '', 'the browser recorded nothing');

@@ -7,6 +7,8 @@ mergeInto(LibraryManager.library, {
   emscripten_get_device_pixel_ratio: function() {
     var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
     var cap = Module['vortelleMaxPixelRatio'] || 2;
-    return Math.min(ratio, cap);
+    // Adaptive quality lowers it further while frames come late (PixelRatioWeb.cpp).
+    var adapted = Module['vortelleAdaptedPixelRatio'] || cap;
+    return Math.min(ratio, cap, adapted);
   },
 });

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "resources/generator/PngPicture.h"
+#include "resources/generator/GeneratedPicture.h"
 #include "simulation/BuiltinGradients.h"
 
 namespace {
@@ -53,9 +53,9 @@ Color vortexColor(const ColorGradient& dye, float u, float v, float discRadius) 
     return mix(colour, Color(1.0f, 0.95f, 0.85f), core);
 }
 
-PngPicture icon(int size, const ColorGradient& dye, const IconShape& shape = roundShape) {
+GeneratedPicture icon(int size, const ColorGradient& dye, const IconShape& shape = roundShape) {
     constexpr int samples = 4;  // per side of a pixel, for smooth edges and arms at small sizes
-    PngPicture picture(size, size, 4);
+    GeneratedPicture picture(size, size, 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float r = 0, g = 0, b = 0, coverage = 0;

@@ -10,6 +10,8 @@ uniform float landscape;
 uniform float _SplatIntensity;
 #pragma switch(int colorUsed)  // compiled both ways: the gradient picture is read only when used
 uniform int densitySplash;
+uniform float dyeShare;  // 0..1: less dye while the fluid runs slower than the clock
+const float dyeCeiling = 4.0;  // a few strokes' worth: their cores already show at full strength
 
 void main() {
     vec2 p = vUv - targetPoint;
@@ -21,6 +23,11 @@ void main() {
         fragColor = vec4(base.xy + force * splat, 0.0, 1.0);
     } else {
         vec3 dye = colorUsed == 1 ? texture(_colorTex, vec2(1.0) - vUv).rgb : color.rgb;
-        fragColor = vec4(base.rgb + dye * splat, 1.0);
+        // Dye already there gives way a little to the new: where strokes pile up the amount
+        // levels off near dyeCeiling times the colours, so the newest colour still shows through
+        // instead of every channel running past what the screen shows and the mix turning white.
+        // A stroke on clear fluid adds as before.
+        float added = splat * dyeShare;
+        fragColor = vec4(base.rgb * max(0.0, 1.0 - added / dyeCeiling) + dye * added, 1.0);
     }
 }

@@ -34,9 +34,11 @@ class AppSandbox {
 public:
     explicit AppSandbox(FirstStart start = FirstStart::tutorialSeen) {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(sandboxes()++));  // a test may keep several
+        std::string name = "vortelle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                           info->name() + "-" + std::to_string(sandboxes()++);  // a test may keep several
+        // A parameterised test's names hold '/': one folder, not a parent that removal leaves behind.
+        std::replace(name.begin(), name.end(), '/', '-');
+        root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "gallery");
@@ -63,11 +65,23 @@ public:
 
     // Runs the app like run() and kills it (SIGKILL) as soon as `killWhen()` holds, polled every
     // 20 ms; a run that ends first ends as usual. For tests of what a crash leaves behind.
-    AppRun runKilledWhen(std::vector<std::string> arguments, const std::function<bool()>& killWhen) const {
+    AppRun runKilledWhen(std::vector<std::string> arguments, const std::function<bool()>& killWhen,
+                         const std::vector<std::string>& environment = {}) const {
         std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", dataDir().string(), "--gallery-dir", galleryDir().string()};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return spawnAndWait(all, {}, &killWhen);
+        return spawnAndWait(all, environment, &killWhen);
     }
+    // What the running app has written to its output so far.
+    std::string outputSoFar() const { return readText(root / "output.txt"); }
+
+    // Runs the app like run(); `during(pid)` is called once it has been started (it may stop and
+    // continue it), then the run ends as usual. The output so far is in outputDuring().
+    AppRun runWith(std::vector<std::string> arguments, const std::function<void(pid_t)>& during) const {
+        std::vector<std::string> all{VORTELLE_BINARY, "--data-dir", dataDir().string(), "--gallery-dir", galleryDir().string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return spawnAndWait(all, {}, nullptr, &during);
+    }
+    std::string outputDuring() const { return readText(root / "output-during.txt"); }
 
     static std::string readText(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -82,8 +96,8 @@ public:
 
 private:
     AppRun spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                        const std::function<bool()>* killWhen) const {
-        auto log = root / "output.txt";
+                        const std::function<bool()>* killWhen, const std::function<void(pid_t)>* during = nullptr) const {
+        auto log = root / (during ? "output-during.txt" : "output.txt");
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.insert(env.end(), environment.begin(), environment.end());
@@ -101,6 +115,7 @@ private:
         AppRun result;
         if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
             int status = 0;
+            if (during) (*during)(pid);
             while (killWhen && waitpid(pid, &status, WNOHANG) == 0) {
                 if ((*killWhen)()) {
                     kill(pid, SIGKILL);

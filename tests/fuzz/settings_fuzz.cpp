@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.store.setInt("sizeMigration", data[0] & 1);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     world.store.setString("settings", text);
+    world.store.deleteKey("settings.unreadable");  // each input's kept copy takes the first name again
 
     NavierStokesSettings settings;
     if (!straightOnTheText) {

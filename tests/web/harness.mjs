@@ -14,9 +14,21 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const siteDir = process.env.VORTELLE_SITE || path.join(root, 'build-web', 'site');
 
-export async function startServer(dir = siteDir) {
-  const server = spawn(path.join(root, 'scripts', 'web-serve'), ['--dir', dir, '--port', '0', '--quiet'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
+// `onRequest(method, path, status)`, when given, hears of every request the server answers.
+export async function startServer(dir = siteDir, { onRequest } = {}) {
+  const server = spawn(path.join(root, 'scripts', 'web-serve'), ['--dir', dir, '--port', '0', ...(onRequest ? [] : ['--quiet'])],
+                       { stdio: ['ignore', 'pipe', onRequest ? 'pipe' : 'inherit'] });
+  if (onRequest) {
+    let pending = '';
+    server.stderr.on('data', (chunk) => {
+      const lines = (pending + chunk).split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const found = line.match(/"(\w+) (\S+) HTTP\/[\d.]+" (\d+)/);
+        if (found) onRequest(found[1], found[2], Number(found[3]));
+      }
+    });
+  }
   const url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {

@@ -110,6 +110,23 @@ test('two seconds of stirring give a file of the fluid without the interface, wi
 });
 
 
+test('two presses of Rec within one frame hand nothing over and say the recording was too short to keep', async () => {
+  const downloads = await catchDownloads(session.browser);
+  const { page, log, errors } = await openApp(session.browser, session.server.url,
+                                              { ...screen, query: { 'fixed-dt': String(frameSeconds) } });
+  await startFluid(page, 10);
+  await page.keyboard.press('F10');
+  await page.keyboard.press('F10');
+  await framesUntilLogged(page, log, 'The recording was too short to keep');
+  await runFrames(page, 3);
+  assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
+  assert.ok(!log.some((line) => line.startsWith('Saved')), log.join('\n'));
+  assert.equal(downloads.count(), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+  await downloads.close();
+});
+
 test('a browser without MediaRecorder, and a recorder that fails, reset the button and say why', async () => {
   const { page, log } = await openApp(session.browser, session.server.url, screen);
   await startFluid(page, 40);

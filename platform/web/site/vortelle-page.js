@@ -11,11 +11,15 @@
     document.getElementById('canvas').style.display = 'none';
   }
 
-  // The fluid lives in half-float render targets: WebGL2 that can draw into float textures.
+  // The fluid lives in float render targets: WebGL2 that can draw into float textures, through
+  // either extension (the app picks its formats from what the context draws).
   function missingFeature() {
     var gl = document.createElement('canvas').getContext('webgl2');
     if (!gl) return 'WebGL 2';
-    if (!gl.getExtension('EXT_color_buffer_float')) return 'float render targets (EXT_color_buffer_float)';
+    var drawsFloats = gl.getExtension('EXT_color_buffer_float') || gl.getExtension('EXT_color_buffer_half_float');
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();  // the probe's context is not needed any more
+    if (!drawsFloats) return 'float render targets (EXT_color_buffer_float or EXT_color_buffer_half_float)';
     return null;
   }
 
@@ -107,6 +111,38 @@
     });
   }
 
+  // The app's files start downloading at once, while the page checks the browser (the first WebGL
+  // context of a page takes a while); the app's own requests then find them on their way.
+  function preload(file, as, crossOrigin) {
+    var link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = file;
+    link.as = as;
+    if (crossOrigin) link.crossOrigin = 'anonymous';  // as the app's fetch and XMLHttpRequest ask
+    document.head.appendChild(link);
+  }
+  // The app's code is compiled as it arrives, on the browser's own threads, from the first moment.
+  function compileApp() {
+    var fetched = fetch('vortelle.wasm', { credentials: 'same-origin' });
+    var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched.then(function(response) {
+      return response.clone();
+    })) : Promise.reject(new Error('no streaming compile'));
+    // A server that sends the code under another type than application/wasm: compile it whole.
+    return streamed.catch(function() {
+      return fetched.then(function(response) {
+        if (!response.ok) throw new Error('vortelle.wasm: ' + response.status);
+        return response.arrayBuffer();
+      }).then(function(bytes) { return WebAssembly.compile(bytes); });
+    });
+  }
+  var compiledApp = null;
+  if (window.WebGL2RenderingContext && window.WebAssembly) {
+    compiledApp = compileApp();
+    compiledApp.catch(function() {});  // reported when the app asks for it
+    preload('vortelle.js', 'script', false);
+    preload('vortelle.data', 'fetch', true);
+  }
+
   var missing = missingFeature();
   if (missing) {
     showMessage('Vortelle needs ' + missing + ', which this browser or device does not offer. ' +
@@ -116,7 +152,6 @@
 
   var query = new URLSearchParams(window.location.search);
   var canvas = document.getElementById('canvas');
-  var started = performance.now();
   window.Module = {
     canvas: canvas,
     arguments: hostArguments(query),
@@ -147,17 +182,25 @@
       return { x: place.left + box[0] * scale, y: place.top + box[1] * scale, width: box[2] * scale, height: box[3] * scale };
     },
     vortelleFirstFrame: function() {
-      window.vortelleStartupMs = performance.now() - started;
+      window.vortelleStartupMs = performance.now();  // since the navigation began
       console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
     },
     onAbort: function(what) { showMessage('Vortelle stopped: ' + what); },
+    // The app's code, already compiling since the page began (see compileApp).
+    instantiateWasm: function(imports, receiveInstance) {
+      compiledApp.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receiveInstance(instance, module); });
+      }).catch(function(error) {
+        showMessage('Vortelle could not be loaded: ' + (error && error.message ? error.message : error));
+      });
+      return {};  // the exports come through receiveInstance
+    },
   };
   // A look link pasted into the address bar of the open page changes only the fragment: start again
   // with it, as a new page would.
   window.addEventListener('hashchange', function() {
     if (holdsLook(window.location.hash)) window.location.reload();
   });
-  window.addEventListener('webglcontextlost', function() { showMessage('The graphics context was lost. Reload the page.'); }, true);
 
   var fullscreen = document.getElementById('fullscreen');
   // Started from the home screen, the app already has the whole screen. (Only at the start: the

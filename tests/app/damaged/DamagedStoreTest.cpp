@@ -112,7 +112,13 @@ TEST(DamagedStoreFile, OneBadKeyLosesNothingElseAndEarlierCopiesStay) {
 TEST(DamagedStoreFile, ALoadedPresetWithBrokenValuesIsRepairedToo) {
     AppSandbox box;
     Json doc = builtInDefault();
-    Json& chosen = doc["Presets"]["Choose ..."]["current"]["value"];
+    // "Load" takes the chosen preset as the list holds it.
+    Json& choose = doc["Presets"]["Choose ..."];
+    Json* entry = nullptr;
+    for (Json& preset : choose["all"])
+        if (preset["name"] == choose["current"]["name"]) entry = &preset;
+    ASSERT_NE(entry, nullptr);
+    Json& chosen = (*entry)["value"];
     chosen = doc["sections"];
     chosen["Fluid"]["Complexity"]["current"] = {{"name", "Huge"}, {"value", 1e9}};
     chosen["Fluid"]["Speed"]["current"] = "fast";

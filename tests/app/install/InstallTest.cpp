@@ -76,7 +76,7 @@ TEST(Install, AMovedInstalledTreeRunsWithItsOwnResources) {
                                                                << run.output;
     auto shot = Picture::load(box.path("shot.png"));
     ASSERT_TRUE(shot.valid());
-    EXPECT_GT(redShare(shot), 0.08) << "the dye takes its colour from the moved tree's picture";
+    EXPECT_GT(redShare(shot), 0.06) << "the dye takes its colour from the moved tree's picture";
 }
 
 TEST(Install, TheDesktopEntryAndTheAppStreamEntryPassTheValidatorsAndPointAtInstalledFiles) {

@@ -71,7 +71,7 @@ double redShare(const Picture& shot) {
 
 }  // namespace
 
-TEST(MediaApp, ScreenshotsGoIntoTheAlbumAsOpaquePngsOfTheWindowSizeAndNeverReplaceEachOther) {
+TEST(MediaApp, ScreenshotsGoIntoTheAlbumNamedByDateAndTimeAsOpaquePngsOfTheWindowSizeAndNeverReplaceEachOther) {
     AppSandbox box;
     box.writeText("shots.jsonl", "{\"t\": 0.3, \"key\": \"F12\"}\n{\"t\": 0.5, \"key\": \"F12\"}\n{\"t\": 1.0, \"quit\": true}\n");
     AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("shots.jsonl").string()}));
@@ -79,17 +79,20 @@ TEST(MediaApp, ScreenshotsGoIntoTheAlbumAsOpaquePngsOfTheWindowSizeAndNeverRepla
     auto album = box.galleryDir() / "Vortelle";
     auto shots = filesIn(album, ".png");
     ASSERT_EQ(shots.size(), 2u) << run.output;
-    EXPECT_EQ(shots[0].filename(), "Image 1.png");
-    EXPECT_EQ(shots[1].filename(), "Image.png");
+    // As the videos: "Vortelle 2026-05-17 14-03-09.png"; a second one within that second is numbered.
+    const std::regex stamped("Vortelle \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}( 1)?\\.png");
     for (auto& file : shots) {
+        EXPECT_TRUE(std::regex_match(file.filename().string(), stamped)) << file;
         Picture shot = Picture::load(file);
         EXPECT_EQ(shot.width, 360);
         EXPECT_EQ(shot.height, 640);
         EXPECT_EQ(shot.channels, 3) << file;
     }
     EXPECT_EQ(occurrences(run.output, "Permission result: Granted"), 2);
-    EXPECT_NE(run.output.find("Media save result: True " + (album / "Image.png").string()), std::string::npos);
-    EXPECT_NE(run.output.find("Saved to " + (album / "Image 1.png").string()), std::string::npos);
+    for (auto& file : shots) {
+        EXPECT_NE(run.output.find("Media save result: True " + file.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Saved to " + file.string()), std::string::npos) << run.output;
+    }
 }
 
 struct RecordingCase {
@@ -262,35 +265,79 @@ TEST(MediaApp, ARecordingShowsARedDotAndAVideoTheGalleryRefusesIsKeptWhereTheUse
     EXPECT_GT(probe.seconds, 0.5);
 }
 
-// A recording killed with the app stays playable up to its last whole fragment; the next start
-// puts it into the gallery under its own date-and-time name, and removes a leftover without a
-// single picture.
-TEST(MediaApp, ARecordingCutShortByAKillIsRecoveredIntoTheGalleryAtTheNextStart) {
-    AppSandbox box;
-    box.writeText("rec.jsonl", "{\"t\": 0.2, \"key\": \"F10\"}\n");
-    const fs::path recordings = box.dataDir() / "Recordings";
-    // Killed once more than a second of pictures is on disk, the first second in a whole fragment.
-    av_log_set_level(AV_LOG_FATAL);  // reading a file under way makes the demuxer complain
-    AppRun killed = box.runKilledWhen(with(smallWindow, {"--script", box.path("rec.jsonl").string()}), [&] {
-        auto files = filesIn(recordings, ".mp4");
-        return !files.empty() && Mp4Probe::read(files[0]).videoFrames > 45;
-    });
-    EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
-    auto left = filesIn(recordings, ".mp4");
-    ASSERT_EQ(left.size(), 1u);
-    const std::string name = left[0].filename().string();
-    EXPECT_TRUE(std::regex_match(name, videoName)) << name;
-    std::ofstream(recordings / "Vortelle 2020-01-01 00-00-00.mp4") << "a kill before the first picture";
+// A recording killed with the app loses at most its last second: the next start puts what it
+// holds into the gallery under its own date-and-time name and says so, and removes a leftover
+// without a single picture. How long it ran is read from the sound it played (SDL's disk driver
+// writes it at the pace of the clock the recording runs on), never from a clock of the test.
+TEST(MediaApp, ARecordingCutShortByAKillLosesAtMostItsLastSecond) {
+    for (double recorded : {1.2, 3.5}) {
+        AppSandbox box;
+        box.writeText("rec.jsonl", "{\"t\": 0.2, \"key\": \"F10\"}\n");
+        const fs::path recordings = box.dataDir() / "Recordings", sound = box.path("sound.raw");
+        constexpr double bytesPerSecond = 48000.0 * 2 * sizeof(float);  // the disk driver's stereo floats
+        std::error_code ec;
+        std::uintmax_t atStart = 0;
+        bool started = false;
+        av_log_set_level(AV_LOG_FATAL);  // reading a file under way makes the demuxer complain
+        AppRun killed = box.runKilledWhen(
+            with(smallWindow, {"--script", box.path("rec.jsonl").string()}),
+            [&] {
+                const std::uintmax_t played = fs::file_size(sound, ec);
+                if (ec) return false;
+                if (!started && box.outputSoFar().find("Recording started") != std::string::npos) {
+                    started = true;
+                    atStart = played;
+                }
+                return started && double(played - atStart) / bytesPerSecond >= recorded;
+            },
+            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()});
+        EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+        auto left = filesIn(recordings, ".mp4");
+        ASSERT_EQ(left.size(), 1u) << recorded;
+        const std::string name = left[0].filename().string();
+        EXPECT_TRUE(std::regex_match(name, videoName)) << name;
+        std::ofstream(recordings / "Vortelle 2020-01-01 00-00-00.mp4") << "a kill before the first picture";
 
-    AppRun again = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--frames", "30"}));
-    ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_TRUE(filesIn(recordings, ".mp4").empty());
-    EXPECT_NE(again.output.find("Removed an unplayable recording"), std::string::npos) << again.output;
-    const fs::path recovered = box.galleryDir() / name;
-    EXPECT_NE(again.output.find("A recording that was cut short: Saved to " + recovered.string()), std::string::npos)
-        << again.output;
-    Mp4Probe probe = Mp4Probe::read(recovered);
-    ASSERT_TRUE(probe.opened);
-    EXPECT_EQ(probe.videoCodec, "h264");
-    EXPECT_GE(probe.videoFrames, 30);
+        AppRun again = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--frames", "30"}));
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_TRUE(filesIn(recordings, ".mp4").empty()) << recorded;
+        EXPECT_NE(again.output.find("Removed an unplayable recording"), std::string::npos) << again.output;
+        EXPECT_NE(again.output.find("A recording that was cut short was kept: " + name), std::string::npos)
+            << again.output;
+        Mp4Probe probe = Mp4Probe::read(box.galleryDir() / name);
+        ASSERT_TRUE(probe.opened) << recorded;
+        EXPECT_EQ(probe.videoCodec, "h264");
+        EXPECT_GE(probe.seconds, recorded - 1.0) << recorded;
+        EXPECT_GE(probe.videoFrames, static_cast<long>((recorded - 1.0) * 30)) << recorded;
+    }
+}
+
+// Two quick presses of Rec: stopped before its first picture, a recording is not delivered and
+// leaves nothing behind, and the user is told so; one frame later it has a picture and is saved.
+TEST(MediaApp, ARecordingStoppedBeforeItsFirstPictureIsNotDelivered) {
+    struct Case {
+        const char* name;
+        const char* fixedDt;
+        double stop;  // engine seconds of the second press (the first is at 0.31, between two frames)
+        bool kept;
+    };
+    for (const Case& c : {Case{"same frame", "0.02", 0.31, false}, Case{"within one slow frame", "0.1", 0.38, false},
+                          Case{"next frame", "0.02", 0.33, true}}) {
+        AppSandbox box;
+        box.writeText("rec.jsonl", "{\"t\": 0.31, \"key\": \"F10\"}\n{\"t\": " + std::to_string(c.stop) +
+                                       ", \"key\": \"F10\"}\n{\"t\": 1.5, \"quit\": true}\n");
+        AppRun run = box.run(with(smallWindow, {"--fixed-dt", c.fixedDt, "--script", box.path("rec.jsonl").string()}));
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.output;
+        auto videos = filesIn(box.galleryDir(), ".mp4");
+        EXPECT_TRUE(filesIn(box.dataDir() / "Recordings", ".mp4").empty()) << c.name;
+        if (!c.kept) {
+            EXPECT_TRUE(videos.empty()) << c.name;
+            EXPECT_NE(run.output.find("The recording was too short to keep"), std::string::npos) << c.name << run.output;
+            EXPECT_EQ(run.output.find("Saved"), std::string::npos) << c.name << run.output;
+            continue;
+        }
+        ASSERT_EQ(videos.size(), 1u) << c.name << run.output;
+        EXPECT_NE(run.output.find("Saved to " + videos[0].string()), std::string::npos) << c.name << run.output;
+        EXPECT_EQ(Mp4Probe::read(videos[0]).videoCodec, "h264") << c.name;
+    }
 }

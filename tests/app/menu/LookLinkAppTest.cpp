@@ -35,7 +35,8 @@ AppRun runScript(const AppSandbox& box, const std::string& script, std::vector<s
 
 TEST(LookLinkApp, ALookSharedByTheButtonOpensElsewhereAndIsKeptAsAPreset) {
     AppSandbox sender;
-    auto shared = runScript(sender, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 0.5}\n"
+    // A slider at 2.395 shows "2.4"; the link carries what the row shows.
+    auto shared = runScript(sender, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 2.395}\n"
                                     "{\"t\": 0.2, \"menu\": [\"Bloom\", \"Enabled\"], \"set\": true}\n"
                                     "{\"t\": 0.3, \"menu\": [\"Presets\", \"Share look\"], \"set\": \"click\"}\n"
                                     "{\"t\": 0.4, \"quit\": true}\n");
@@ -54,11 +55,12 @@ TEST(LookLinkApp, ALookSharedByTheButtonOpensElsewhereAndIsKeptAsAPreset) {
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
     EXPECT_NE(opened.output.find("Opened a shared look"), std::string::npos) << opened.output;
     auto doc = storedSettings(receiver);
-    EXPECT_EQ(doc["sections"]["Fluid"]["Speed"]["current"], 0.5) << "the look is shown";
+    EXPECT_EQ(doc["sections"]["Fluid"]["Speed"]["current"], 2.4) << "the look is shown";
     EXPECT_EQ(doc["sections"]["Bloom"]["Enabled"]["current"], true);
     const auto* preset = presetNamed(doc, "From a friend");
     ASSERT_TRUE(preset) << "kept as a preset";
-    EXPECT_EQ((*preset)["value"]["Fluid"]["Speed"]["current"], 0.5);
+    EXPECT_EQ((*preset)["value"]["Fluid"]["Speed"]["current"], 2.4);
+    EXPECT_NE(opened.output.find("Saved \"From a friend\""), std::string::npos) << "and says so";
     EXPECT_EQ((*preset)["value"]["Bloom"]["Enabled"]["current"], true);
 }
 
@@ -74,5 +76,33 @@ TEST(LookLinkApp, ADamagedLinkIsRefusedWithOneLineAndChangesNothing) {
         EXPECT_EQ(occurrences(run.output, "This link holds no look Vortelle can read"), 1) << run.output;
         EXPECT_EQ(run.output.find("Opened a shared look"), std::string::npos);
         EXPECT_EQ(storedSettings(box), kept);
+    }
+}
+
+// The user's own look is only set aside while a shared one is shown: "Not now" and a press beside
+// the offer bring it back exactly; "Save" keeps the shared look, as a preset and on screen.
+TEST(LookLinkApp, TheUsersOwnLookComesBackUnlessTheyKeepTheSharedOne) {
+    const std::string link = "https://vortelle.app/play/#look=eyJ2IjoxLCJzIjp7IkZsdWlkIjp7IlNwZWVkIjowLjV9fX0";  // Speed 0.5
+    struct Answer { const char* what; const char* event; double speed; bool preset; };
+    for (const auto& answer : std::vector<Answer>{
+             {"Not now", R"({"t": 0.4, "tap": [199, 403]})", 2, false},
+             {"a press beside the offer", R"({"t": 0.4, "tap": [135, 540]})", 2, false},
+             {"Save", R"({"t": 0.4, "menu": ["Shared look", "Save as ..."], "set": "From a friend"})", 0.5, true}}) {
+        SCOPED_TRACE(answer.what);
+        AppSandbox box;
+        auto own = runScript(box, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 2}\n{\"t\": 0.3, \"quit\": true}\n");
+        ASSERT_EQ(own.exitCode, 0) << own.output;
+        const auto before = storedSettings(box);
+        // A change after the answer is stored, with the look the answer left.
+        auto run = runScript(box, std::string(answer.event) + "\n{\"t\": 0.5, \"menu\": [\"Fluid\", \"Splat Force\"], \"set\": 20}\n"
+                                  "{\"t\": 0.6, \"quit\": true}\n", {"--preset-link", link});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_NE(run.output.find("Opened a shared look"), std::string::npos) << run.output;
+        auto after = storedSettings(box);
+        EXPECT_EQ(after["sections"]["Fluid"]["Speed"]["current"], answer.speed);
+        EXPECT_EQ(after["sections"]["Fluid"]["Splat Force"]["current"], 20);
+        EXPECT_EQ(presetNamed(after, "From a friend") != nullptr, answer.preset);
+        after["sections"]["Fluid"]["Splat Force"] = before["sections"]["Fluid"]["Splat Force"];
+        if (!answer.preset) EXPECT_EQ(after, before) << "exactly as it was";
     }
 }

@@ -2,7 +2,9 @@
 // colour picker own the touches on them, the picker lies inside its own panel and goes with the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "../AppRunner.h"
 #include "../Picture.h"
@@ -12,12 +14,15 @@ std::string shotAt(const AppSandbox& box, double t, const std::string& name) {
     return "{\"t\": " + std::to_string(t) + ", \"screenshot\": \"" + box.path(name).string() + "\"}\n";
 }
 
-// Mean difference over a patch inside the menu button (top left), clear of its caption and corners.
-double menuButtonChange(const Picture& a, const Picture& b) {
-    double sum = 0;
-    for (int y = 18; y < 26; ++y)
-        for (int x = 16; x < 28; ++x) sum += Picture::difference(a, b, x, y);
-    return sum / 96;
+// Near-white pixels of the menu button's caption ("Menu", top left). The button's face lets a little
+// of the fluid through, and the fluid goes on behind it (a rebuild carries it over), so its caption
+// is what tells that the button is still shown.
+long menuCaption(const Picture& p) {
+    long white = 0;
+    for (int y = 30; y < 50; ++y)
+        for (int x = 16; x < 64; ++x)
+            if (p.at(x, y)[0] > 180 && p.at(x, y)[1] > 180 && p.at(x, y)[2] > 180) ++white;
+    return white;
 }
 
 // The built-in document with "Background" first and set to a colour, so that its colour row sits
@@ -55,8 +60,10 @@ TEST(MenuPopups, ChoosingAListOptionOutsideThePanelOrClosingTheListTouchesNoFlui
     EXPECT_EQ(doc["sections"]["Fluid"]["Complexity"]["current"]["name"], "Fairly high");
     // A finger the fluid saw would have hidden the menu button.
     auto before = Picture::load(box.path("before.png"));
-    EXPECT_LT(menuButtonChange(before, Picture::load(box.path("chosen.png"))), 10) << "the choice";
-    EXPECT_LT(menuButtonChange(before, Picture::load(box.path("dismissed.png"))), 10) << "the tap that closed the list";
+    ASSERT_GT(menuCaption(before), 20);
+    EXPECT_GT(menuCaption(Picture::load(box.path("chosen.png"))), menuCaption(before) * 7 / 10) << "the choice";
+    EXPECT_GT(menuCaption(Picture::load(box.path("dismissed.png"))), menuCaption(before) * 7 / 10)
+        << "the tap that closed the list";
 }
 
 TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
@@ -92,4 +99,69 @@ TEST(MenuPopups, TheColourPickerLiesInItsOwnPanelAndClosesWithTheMenu) {
         EXPECT_LT(Picture::changed(closedAfter, closedWithout, 6, [](int, int) { return true; }), 50)
             << "Esc closed the picker with the menu";
     }
+}
+
+TEST(MenuPopups, TheColourPickerFollowsADragOnTheTriangleAndTheRingAndTheMenuBehindStaysPut) {
+    AppSandbox box;
+    storeBackgroundFirst(box);
+    // 540 x 1170 at ten frames a second, a few frames per stroke. The picker's wheel is 300 across
+    // around (270, 611): hue 0 (red) to the right, a quarter turn (yellow-green) straight down; the
+    // triangle's dark corner up left. Both drags move mostly downwards, as a menu scroll would.
+    std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "before.png") +
+                         "{\"t\": 0.7, \"tap\": [388, 845]}\n";  // the "Background" / "Color" row
+    double t = 1.2;
+    auto stroke = [&](const std::vector<std::pair<int, int>>& points) {
+        for (size_t i = 0; i < points.size(); ++i, t += 0.1)
+            script += "{\"t\": " + std::to_string(t) + ", \"touch\": \"" + (i ? "move" : "down") + "\", \"id\": 0, \"x\": " +
+                      std::to_string(points[i].first) + ", \"y\": " + std::to_string(points[i].second) + "}\n";
+        script += "{\"t\": " + std::to_string(t) + ", \"touch\": \"up\", \"id\": 0}\n";
+        t += 0.3;
+    };
+    stroke({{225, 530}, {260, 560}, {320, 595}, {360, 611}});  // triangle: from near black to near red
+    std::vector<std::pair<int, int>> ring;
+    for (int i = 0; i <= 6; ++i) {
+        double a = i / 6.0 * 1.5707963;
+        ring.push_back({int(std::lround(270 + 138 * std::cos(a))), int(std::lround(611 + 138 * std::sin(a)))});
+    }
+    stroke(ring);
+    script += "{\"t\": " + std::to_string(t) + ", \"tap\": [270, 813]}\n" +  // "Done"
+              shotAt(box, t + 0.4, "done.png") + "{\"t\": " + std::to_string(t + 0.5) + ", \"quit\": true}\n";
+    box.writeText("drag.jsonl", script);
+    auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.1", "--seed", "5", "--script",
+                        box.path("drag.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto doc = nlohmann::json::parse(box.prefs()["settings"].get<std::string>());
+    std::string chosen = doc["sections"]["Background"]["Color"]["current"];
+    ASSERT_EQ(chosen.size(), 7u);
+    int r = std::stoi(chosen.substr(1, 2), nullptr, 16), g = std::stoi(chosen.substr(3, 2), nullptr, 16),
+        b = std::stoi(chosen.substr(5, 2), nullptr, 16);
+    // Bright (the triangle followed to its coloured corner) and yellow-green (the ring followed).
+    EXPECT_GT(g, 180) << chosen;
+    EXPECT_GT(g, r + 40) << chosen;
+    EXPECT_GT(r, b + 40) << chosen;
+    // The rows' captions are where they were: the menu did not scroll beneath the picker.
+    auto before = Picture::load(box.path("before.png")), done = Picture::load(box.path("done.png"));
+    ASSERT_TRUE(before.valid() && done.valid());
+    EXPECT_LT(Picture::changed(before, done, 100, [](int x, int y) { return x > 60 && x < 230 && y > 360 && y < 870; }), 40);
+}
+
+TEST(MenuPopups, EscWithAListOpenClosesTheListOnlyAndThenTheMenu) {
+    AppSandbox box;
+    // 540 x 1170: the "Complexity" list opens below the panel (877); the captions sit left in it.
+    std::string script = "{\"t\": 0.3, \"key\": \"Escape\"}\n" + shotAt(box, 0.6, "menu.png") +
+                         "{\"t\": 0.8, \"tap\": [355, 845]}\n" + shotAt(box, 1.1, "list.png") +
+                         "{\"t\": 1.2, \"key\": \"Escape\"}\n" + shotAt(box, 1.5, "first.png") +
+                         "{\"t\": 1.6, \"key\": \"Escape\"}\n" + shotAt(box, 2.0, "second.png") + "{\"t\": 2.1, \"quit\": true}\n";
+    box.writeText("esc.jsonl", script);
+    auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.1", "--seed", "5", "--script",
+                        box.path("esc.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto menu = Picture::load(box.path("menu.png")), list = Picture::load(box.path("list.png")),
+         first = Picture::load(box.path("first.png")), second = Picture::load(box.path("second.png"));
+    ASSERT_TRUE(menu.valid() && list.valid() && first.valid() && second.valid());
+    auto captions = [](int x, int y) { return x > 60 && x < 230 && y > 360 && y < 870; };
+    auto listArea = [](int x, int y) { return x > 250 && x < 460 && y > 890 && y < 1100; };
+    EXPECT_GT(Picture::changed(list, first, 100, listArea), 3000) << "the first Esc closed the list";
+    EXPECT_LT(Picture::changed(menu, first, 100, captions), 40) << "and left the menu open";
+    EXPECT_GT(Picture::changed(menu, second, 100, captions), 3000) << "the second Esc closed the menu";
 }

@@ -165,3 +165,34 @@ TEST(Play, ADragHidesTheMenuButtonUntilOneAndAQuarterSecondsAfterTheFingerLifts)
     EXPECT_GT(patchDifference("soon.png"), 30) << "still hidden 1.1 s after the lift";
     EXPECT_LT(patchDifference("later.png"), 15) << "back after 1.25 s";
 }
+
+TEST(Play, TheRightMouseButtonStirsWithTheMirroredFingerAsCtrlWithTheLeftDoes) {
+    // A drag in the upper left quarter from (90, 90) to (120, 230), clear of the menu button; its
+    // mirror about the window's centre runs in the lower right one, from (180, 495) to (150, 355).
+    AppSandbox box;
+    auto mouseScript = [](const char* button) {
+        std::string s;
+        for (int i = 0; i <= 6; ++i)
+            s += "{\"t\": " + std::to_string(i * 0.02) + ", \"mouse\": \"" + (i ? "move" : "down") + "\", \"button\": \"" +
+                 button + "\", \"x\": " + std::to_string(90 + i * 5) + ", \"y\": " + std::to_string(90 + i * 70 / 3) + "}\n";
+        return s + "{\"t\": 0.14, \"mouse\": \"up\", \"button\": \"" + button + "\", \"x\": 120, \"y\": 230}\n" +
+               "{\"t\": 0.2, \"quit\": true}\n";
+    };
+    auto right = box.run(withScript(box, "right.jsonl", mouseScript("right"), "right.png"));
+    auto left = box.run(withScript(box, "left.jsonl", mouseScript("left"), "left.png"));
+    auto still = box.run(withScript(box, "still.jsonl", swipeScript(false), "still.png"));
+    for (const AppRun* run : {&right, &left, &still}) ASSERT_EQ(run->exitCode, 0) << run->output;
+    auto r = Picture::load(box.path("right.png")), l = Picture::load(box.path("left.png")), s = Picture::load(box.path("still.png"));
+    ASSERT_TRUE(r.valid() && l.valid() && s.valid());
+    auto near = [](int x, int y, double ax, double ay, double bx, double by) {
+        double t = std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) * (bx - ax) + (by - ay) * (by - ay)), 0.0, 1.0);
+        return std::hypot(x - (ax + t * (bx - ax)), y - (ay + t * (by - ay))) < 40;
+    };
+    // The menu button in the top left corner hides under the drag; that is not the fluid.
+    auto onPath = [&](int x, int y) { return near(x, y, 90, 90, 120, 230) && !(x < 80 && y < 80); };
+    auto onMirror = [&](int x, int y) { return near(x, y, 180, 495, 150, 355); };
+    EXPECT_GT(Picture::changed(r, s, 24, onPath), 1000) << "the right button's own finger";
+    EXPECT_GT(Picture::changed(l, s, 24, onPath), 1000) << "the left button's finger";
+    EXPECT_GT(Picture::changed(r, s, 24, onMirror), 1000) << "the right button's mirrored finger";
+    EXPECT_LT(Picture::changed(l, s, 24, onMirror), 50) << "the left button alone has no mirror";
+}

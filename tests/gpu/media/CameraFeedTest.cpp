@@ -10,7 +10,7 @@
 #include "unit/media/TempFolder.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/RecordingClock.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(CameraFeedTest, ReadsBackTheTargetUprightAtThirtyFramesASecond) {
     RecordingClock clock;
-    VideoRecorder recorder(small(), folder.path / "camera.mp4");
+    Mp4Recorder recorder(small(), folder.path / "camera.mp4");
     ColorTarget target(96, 160);
     std::int64_t read = 0;
     {
@@ -66,7 +66,7 @@ TEST_F(CameraFeedTest, ReadsBackTheTargetUprightAtThirtyFramesASecond) {
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     RecordingResult result = recorder.finish().get();
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
     // Rendering at ~60 fps, only one picture per recording frame is read back.
     EXPECT_GE(read, 10);  // a loaded machine renders slower; the point is the upper bound
     EXPECT_LE(read, 32);
@@ -80,14 +80,14 @@ TEST_F(CameraFeedTest, ReadsBackTheTargetUprightAtThirtyFramesASecond) {
 
 TEST_F(CameraFeedTest, ScalesAnotherSizeToTheRecording) {
     RecordingClock clock;
-    VideoRecorder recorder(small(), folder.path / "scaled.mp4");
+    Mp4Recorder recorder(small(), folder.path / "scaled.mp4");
     ColorTarget target(48, 80);
     {
         CameraFeed feed(recorder, clock);
         film(feed, target, 0.3);
     }
     RecordingResult result = recorder.finish().get();
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
     Mp4Probe probe = Mp4Probe::read(result.path);
     EXPECT_EQ(probe.width, 96);
     EXPECT_GT(probe.topLuma, 200);
@@ -96,7 +96,7 @@ TEST_F(CameraFeedTest, ScalesAnotherSizeToTheRecording) {
 
 TEST_F(CameraFeedTest, LeavesTheAppsBindingsAsTheyWere) {
     RecordingClock clock;
-    VideoRecorder recorder(small(), folder.path / "bindings.mp4");
+    Mp4Recorder recorder(small(), folder.path / "bindings.mp4");
     ColorTarget filmed(96, 160), other(8, 8);
     GLuint appBuffer = 0;
     glGenBuffers(1, &appBuffer);
@@ -116,7 +116,7 @@ TEST_F(CameraFeedTest, LeavesTheAppsBindingsAsTheyWere) {
 
 TEST_F(CameraFeedTest, RefusesAFloatTargetWithOneLogLine) {
     RecordingClock clock;
-    VideoRecorder recorder(small(), folder.path / "float.mp4");
+    Mp4Recorder recorder(small(), folder.path / "float.mp4");
     ColorTarget target(96, 160, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
     Log::Capture log;
     {
@@ -128,6 +128,6 @@ TEST_F(CameraFeedTest, RefusesAFloatTargetWithOneLogLine) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("Camera feed cannot read framebuffer"));
     Log::setQuiet(true);
-    EXPECT_FALSE(recorder.finish().get().success);  // nothing was filmed
+    EXPECT_EQ(recorder.finish().get().outcome, Handover::failed);  // nothing was filmed
     Log::setQuiet(false);
 }

@@ -207,3 +207,50 @@ TEST_F(FluidPhysics, NoGpuObjectsAreMadeInTheSteadyState) {
     EXPECT_EQ(GlObjects::liveCount(), objects);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(FluidPhysics, PiledUpDyeLevelsOffAndGivesWayToTheNewestColour) {
+    // No dissipation at all: three hundred red splats on one spot, then thirty blue ones.
+    auto h = make("Walls", 4);
+    h->set("Color", "Type", {{"name", "Two colors"}, {"value", "twoColors"}});
+    h->set("Color", "First", "#FF0000");
+    h->set("Color", "Second", "#0000FF");
+    Finger finger;
+    finger.currentPosition = finger.previousPosition = {120, 260};
+    auto splats = [&](int index, int count) {
+        finger.index = index;  // odd: "First", even: "Second"
+        for (int i = 0; i < count; ++i) h->sim->Splat(finger, "default");
+    };
+    splats(1, 300);
+    Field red = read(h->sim->density->Get());
+    splats(2, 30);
+    Field blue = read(h->sim->density->Get());
+    int cx = red.w / 2, cy = red.h / 2;
+    EXPECT_GT(red.at(cx, cy, 0), 2.0f);
+    EXPECT_LT(red.at(cx, cy, 0), 5.0f) << "levelled off instead of three hundred splats' worth";
+    EXPECT_GT(blue.at(cx, cy, 2), 2.0f * blue.at(cx, cy, 0)) << "the newest colour shows";
+    for (float v : blue.rgba) ASSERT_TRUE(std::isfinite(v));
+}
+
+// A window being dragged: a rebuild at every frame, each for a size never seen before. Once it
+// stops, the app holds what one size needs, with every effect's own targets too; nothing waits
+// for the sweep.
+TEST_F(FluidPhysics, ResizingLeavesNoTargetOfAnOldSize) {
+    auto h = make("Connected");
+    for (const char* effect : {"Bloom", "Sunrays", "Flare", "Chromatic Abb."}) h->set(effect, "Enabled", true);
+    h->frame();
+    h->frame();
+    Graphics::finish();
+    const size_t pool = RenderTargetPool::size(), objects = GlObjects::liveCount();
+    for (int i = 0; i < 20; ++i) {
+        Screen::setOverride(240 + 13 * i, 520 - 11 * i);
+        h->frame();  // the rebuild
+        h->frame();  // every effect at the new size
+    }
+    Screen::setOverride(240, 520);
+    h->frame();
+    h->frame();
+    Graphics::finish();
+    EXPECT_EQ(RenderTargetPool::size(), pool);
+    EXPECT_EQ(GlObjects::liveCount(), objects);
+    EXPECT_EQ(RenderTargetPool::heldCount(), 0u);
+}

@@ -189,4 +189,26 @@ TEST(HostPacing, PacesToTheTargetFrameRateUnlessTheFrameDeltaIsFixed) {
     EXPECT_LT(host.time().smoothDeltaTime, 0.5f);
 }
 
+TEST(HostPacing, IdleFramesComeAtTheIdleRateAndAnEventEndsTheWait) {
+    ManualClock clock;
+    Host host(clock);
+    host.setTargetFrameRate(60);
+    host.idle = true;
+    host.runFrame();
+    EXPECT_NEAR(clock.now(), 0.25, 1e-9) << "four frames a second without a wait hook";
+    std::vector<double> waits;
+    host.waitForEvents = [&](double seconds) {
+        waits.push_back(seconds);
+        clock.advance(0.01);  // an event arrives 10 ms into the wait
+    };
+    host.runFrame();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_NEAR(waits[0], 0.25, 1e-9);
+    EXPECT_NEAR(clock.now(), 0.26, 1e-9);
+    host.idle = false;
+    host.runFrame();
+    EXPECT_EQ(waits.size(), 1u) << "awake frames sleep to the target rate";
+    EXPECT_NEAR(clock.now(), 0.26 + 1.0 / 60, 1e-9);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@ struct Recorder : ScriptActions {
         return knownRow ? "" : "names no menu row";
     }
     void screenshot(const std::string& path) override { calls.push_back("shot " + path); }
+    void resize(int w, int h) override { calls.push_back("window " + std::to_string(w) + "x" + std::to_string(h)); }
     void quit() override { calls.push_back("quit"); }
 };
 
@@ -30,6 +31,7 @@ const char* script = R"({"t": 0.00, "touch": "down", "id": 0, "x": 540, "y": 120
 {"t": 0.20, "key": "F12"}
 {"t": 0.20, "menu": ["Bloom", "Enabled"], "set": true}
 {"t": 0.30, "screenshot": "shot.png"}
+{"t": 0.35, "window": [1170, 540]}
 {"t": 0.40, "quit": true}
 )";
 }  // namespace
@@ -57,6 +59,7 @@ TEST(ScriptPlayer, DispatchesEventsInOrderOnceTheirEngineTimeHasCome) {
     for (int i = 0; i < 6; ++i) host.runFrame();
     EXPECT_EQ(actions.calls.back(), "quit");
     EXPECT_EQ(actions.calls[5], "menu Bloom/Enabled=true");
+    EXPECT_EQ(actions.calls[7], "window 1170x540");
     EXPECT_TRUE(player.finished());
     EXPECT_EQ(player.failure(), "");
 }
@@ -69,7 +72,10 @@ TEST(ScriptPlayer, ABadLineIsNamedInTheError) {
              {"{\"t\": 1, \"touch\": \"hover\", \"id\": 0}", "script line 1 has a \"touch\""},
              {"{\"t\": 1, \"touch\": \"down\", \"id\": 0}", "without \"x\""},
              {"{\"t\": 1, \"tap\": [1]}", "\"tap\""},
+             {"{\"t\": 1, \"mouse\": \"down\", \"button\": \"middle\", \"x\": 1, \"y\": 1}", "\"button\""},
+             {"{\"t\": 1, \"mouse\": \"move\"}", "mouse event without \"x\""},
              {"{\"t\": 1, \"menu\": [\"Bloom\"], \"set\": 1}", "\"menu\""},
+             {"{\"t\": 1, \"window\": [0, 540]}", "\"window\""},
              {"{\"t\": 1, \"dance\": true}", "names no known event"}}) {
         std::string error;
         EXPECT_FALSE(ScriptPlayer::parse(c.text, error));

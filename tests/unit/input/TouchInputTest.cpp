@@ -140,30 +140,41 @@ TEST_F(TouchFixture, LongPressesAndDragsAreNoTaps) {
     EXPECT_FLOAT_EQ(TouchInput::scalingFactor(), 2.0f);
 }
 
-TEST_F(TouchFixture, MouseIsFingerMinusOneAndRightButtonOrCtrlMakeMinusTwo) {
+TEST_F(TouchFixture, MouseIsFingerMinusOneAndRightButtonOrCtrlAddItsMirrorAsMinusTwo) {
+    // The left button alone: one finger; a right press meanwhile belongs to no finger.
     touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
     touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 300, 400));
     touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 120, 220));
     touch.fixedStep();
-    ASSERT_EQ(touch.fingers().size(), 2u);
+    ASSERT_EQ(touch.fingers().size(), 1u);
     EXPECT_EQ(touch.fingers()[0].index, -1);
-    EXPECT_EQ(touch.fingers()[1].index, -2);
     EXPECT_EQ(touch.fingers()[0].currentPosition, Vector2(120, 1780));
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220));
     touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 120, 220));
+    touch.fixedStep();
+    EXPECT_EQ(touch.downCount(), 1) << "the right button's release leaves the left's finger";
+    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220));
     touch.fixedStep();
     touch.fixedStep();
     EXPECT_TRUE(touch.fingers().empty());
 
-    // Ctrl + left: -2 mirrors -1 about the centre and follows it.
-    SDL_SetModState(KMOD_LCTRL);
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
-    touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 200, 300));
-    touch.fixedStep();
-    ASSERT_EQ(touch.fingers().size(), 2u);
-    EXPECT_EQ(touch.fingers()[1].index, -2);
-    EXPECT_EQ(touch.fingers()[1].currentPosition, Vector2(800, 300));  // window (800, 1700)
-    EXPECT_EQ(touch.fingers()[1].movement(), Vector2(-100, 100));
+    // The right button, or Ctrl + left: -2 mirrors -1 about the centre and follows it.
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right button" : "Ctrl + left");
+        Uint8 button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        SDL_SetModState(right ? KMOD_NONE : KMOD_LCTRL);
+        touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, button, 100, 200));
+        touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 200, 300));
+        touch.fixedStep();
+        ASSERT_EQ(touch.fingers().size(), 2u);
+        EXPECT_EQ(touch.fingers()[0].index, -1);
+        EXPECT_EQ(touch.fingers()[1].index, -2);
+        EXPECT_EQ(touch.fingers()[1].currentPosition, Vector2(800, 300));  // window (800, 1700)
+        EXPECT_EQ(touch.fingers()[1].movement(), Vector2(-100, 100));
+        touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, button, 200, 300));
+        touch.fixedStep();
+        touch.fixedStep();
+        EXPECT_TRUE(touch.fingers().empty());
+    }
 
     // SDL's mouse copies of real touches are ignored: the finger events carry them.
     SDL_Event copy = mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5);

@@ -46,7 +46,7 @@ TEST_F(GalleryTest, NeverOverwritesAndNumbersNewNames) {
 
     auto first = saved(gallery.saveImage(solid(8, 8, 3), "Vortelle", "Image.png"));
     auto second = saved(gallery.saveImage(solid(8, 8, 3), "Vortelle", "Image.png"));
-    ASSERT_TRUE(first.success) << first.error;
+    ASSERT_TRUE(first.success()) << first.error;
     EXPECT_EQ(first.path, folder.path / "Vortelle" / "Image 1.png");
     EXPECT_EQ(second.path, folder.path / "Vortelle" / "Image 2.png");
     EXPECT_EQ(contents(folder.path / "Vortelle" / "Image.png"), "older");
@@ -59,7 +59,7 @@ TEST_F(GalleryTest, SavesStartedTogetherGetDistinctFiles) {
     std::set<fs::path> paths;
     for (auto& save : saves) {
         auto result = saved(save);
-        ASSERT_TRUE(result.success) << result.error;
+        ASSERT_TRUE(result.success()) << result.error;
         paths.insert(result.path);
     }
     EXPECT_EQ(paths.size(), 6u);
@@ -78,7 +78,7 @@ TEST_F(GalleryTest, FormatFollowsTheNameAndPicturesAreOpaque) {
     Gallery gallery(folder.path);
     for (const Case& c : cases) {
         auto result = saved(gallery.saveImage(solid(16, 10, 4), "Album", c.name));
-        ASSERT_TRUE(result.success) << c.name << ": " << result.error;
+        ASSERT_TRUE(result.success()) << c.name << ": " << result.error;
         std::string bytes = contents(result.path);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature) << c.name;
         int w = 0, h = 0, n = 0;
@@ -96,9 +96,9 @@ TEST_F(GalleryTest, RefusesNamesThatLeaveTheGallery) {
     for (const auto& [album, name] : cases) {
         auto save = gallery.saveImage(solid(4, 4, 3), album, name);
         EXPECT_TRUE(save.done());
-        EXPECT_FALSE(saved(save).success) << album << " / " << name;
+        EXPECT_FALSE(saved(save).success()) << album << " / " << name;
     }
-    EXPECT_FALSE(saved(gallery.saveImage(Bitmap{}, "Vortelle", "Image.png")).success);
+    EXPECT_FALSE(saved(gallery.saveImage(Bitmap{}, "Vortelle", "Image.png")).success());
     EXPECT_FALSE(fs::exists(folder.path / "Image.png"));
     EXPECT_FALSE(fs::exists(folder.path / "gallery" / "Image.png"));
 }
@@ -110,13 +110,13 @@ TEST_F(GalleryTest, MovesMediaFilesIntoTheVideosFolder) {
     std::ofstream(folder.path / "take.mp4") << "movie";
 
     auto result = saved(gallery.saveMedia(folder.path / "take.mp4", "Recording.mp4"));
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_TRUE(result.success()) << result.error;
     EXPECT_EQ(result.path, folder.path / "videos" / "Recording 1.mp4");
     EXPECT_EQ(contents(result.path), "movie");
     EXPECT_EQ(contents(folder.path / "videos" / "Recording.mp4"), "older");
     EXPECT_FALSE(fs::exists(folder.path / "take.mp4"));
 
-    EXPECT_FALSE(saved(gallery.saveMedia(folder.path / "missing.mp4")).success);
+    EXPECT_FALSE(saved(gallery.saveMedia(folder.path / "missing.mp4")).success());
 }
 
 TEST_F(GalleryTest, LoadsScaledSoNeitherSideExceedsTheLargest) {

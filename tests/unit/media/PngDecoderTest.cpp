@@ -1,6 +1,6 @@
 // The PNG decoder that reduces while it reads, on files libpng writes in each colour layout: the
-// reduced picture matches a full decode scaled down, interlaced files are left to the full decode
-// (and still load through ImageFile), and a damaged file is refused with a reason.
+// reduced picture matches a full decode scaled down, plain or interlaced, and a damaged file is
+// refused with a reason.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,6 +9,7 @@
 
 #include "platform/media/ImageFile.h"
 #include "platform/media/PngDecoder.h"
+#include "platform/media/StbPicture.h"
 
 namespace {
 
@@ -63,43 +64,51 @@ TEST(PngDecoder, ReducesEveryColourLayoutLikeAFullDecodeScaledDown) {
     for (Layout layout : {Layout{"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE},
                           Layout{"grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE},
                           Layout{"rgb", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE},
-                          Layout{"rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE}}) {
+                          Layout{"rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE},
+                          Layout{"rgb interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7},
+                          Layout{"rgba 16-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_ADAM7}}) {
         const auto bytes = writePng(900, 500, layout);
         for (int channels : {3, 4}) {
-            bool interlaced = true;
             std::string error;
-            auto reduced = PngDecoder::decodeReduced(bytes, 160, channels, interlaced, &error);
+            auto reduced = PngDecoder::decode(bytes, 160, channels, &error);
             ASSERT_TRUE(reduced) << layout.name << ": " << error;
-            EXPECT_FALSE(interlaced);
             EXPECT_EQ(reduced->width, 160) << layout.name;
             EXPECT_EQ(reduced->height, 89) << layout.name;  // 500 × 160 / 900, rounded
             EXPECT_EQ(reduced->channels, channels);
-            auto full = ImageFile::scaled(*ImageFile::decode(bytes, 0, channels), 160);
+            auto full = ImageFile::scaled(*StbPicture::decode(bytes, channels, &error), 160);
             ASSERT_EQ(full.pixels.size(), reduced->pixels.size());
             EXPECT_LT(meanDifference(*reduced, full), 4.0) << layout.name << " " << channels;
         }
     }
 }
 
-TEST(PngDecoder, LeavesInterlacedFilesToTheFullDecodeAndRefusesDamagedOnes) {
-    const auto interlacedBytes = writePng(400, 300, {"adam7", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7});
-    bool interlaced = false;
-    EXPECT_FALSE(PngDecoder::decodeReduced(interlacedBytes, 100, 4, interlaced));
-    EXPECT_TRUE(interlaced);
-    auto loaded = ImageFile::decode(interlacedBytes, 100, 4);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 100);
-    EXPECT_EQ(loaded->height, 75);
-
-    const auto bytes = writePng(400, 300, {"rgb", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE});
-    for (std::size_t length : {std::size_t{8}, std::size_t{60}, bytes.size() / 2}) {
-        std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+// Unreduced, every pixel comes through as it is stored, also from the sparse passes of a file too
+// small to fill all seven (libpng skips the empty ones).
+TEST(PngDecoder, InterlacedFilesOfAnySizeDecodeExactly) {
+    for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {2, 9}, {37, 23}}) {
+        const auto bytes = writePng(w, h, {"adam7", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7});
         std::string error;
-        EXPECT_FALSE(PngDecoder::decodeReduced(cut, 100, 4, interlaced, &error)) << length;
-        EXPECT_FALSE(interlaced);
-        EXPECT_FALSE(error.empty()) << length;
+        auto ours = PngDecoder::decode(bytes, 0, 4, &error);
+        ASSERT_TRUE(ours) << w << "x" << h << ": " << error;
+        auto reference = StbPicture::decode(bytes, 4, &error);
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(ours->width, w);
+        EXPECT_EQ(ours->height, h);
+        EXPECT_EQ(ours->pixels, reference->pixels) << w << "x" << h;
     }
-    std::vector<std::uint8_t> damaged = bytes;
-    for (std::size_t i = 100; i < damaged.size(); i += 97) damaged[i] ^= 0x5A;
-    EXPECT_FALSE(PngDecoder::decodeReduced(damaged, 100, 4, interlaced));
+}
+
+TEST(PngDecoder, RefusesDamagedFilesWithAReason) {
+    for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+        const auto bytes = writePng(400, 300, {"rgb", PNG_COLOR_TYPE_RGB, 8, interlace});
+        for (std::size_t length : {std::size_t{8}, std::size_t{60}, bytes.size() / 2}) {
+            std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+            std::string error;
+            EXPECT_FALSE(PngDecoder::decode(cut, 100, 4, &error)) << length;
+            EXPECT_FALSE(error.empty()) << length;
+        }
+        std::vector<std::uint8_t> damaged = bytes;
+        for (std::size_t i = 100; i < damaged.size(); i += 97) damaged[i] ^= 0x5A;
+        EXPECT_FALSE(PngDecoder::decode(damaged, 100, 4));
+    }
 }

@@ -15,7 +15,7 @@
 #include "TempFolder.h"
 #include "platform/media/RecordingClock.h"
 #include "platform/media/RecordingRecovery.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +28,17 @@ fs::path record(const fs::path& folder, const std::string& name, double seconds)
     format.width = 64;
     format.height = 96;
     const fs::path file = folder / name;
-    VideoRecorder recorder(format, file);
+    Mp4Recorder recorder(format, file);
     recorder.attachAudio(format.sampleRate, 2);
     const int samplesPerFrame = format.sampleRate / format.frameRate;
     std::vector<float> silence(static_cast<size_t>(samplesPerFrame) * 2, 0.0f);
     std::vector<std::uint8_t> pixels(64 * 96 * 4, 128);
     for (int frame = 0; frame <= seconds * format.frameRate; ++frame) {
         recorder.pushAudio(silence.data(), samplesPerFrame, frame / 30.0);
-        while (recorder.framesQueued() >= VideoRecorder::queueLimit) std::this_thread::yield();
+        while (recorder.framesQueued() >= Mp4Recorder::queueLimit) std::this_thread::yield();
         recorder.addFrame(std::vector<std::uint8_t>(pixels), 64, 96, RowOrder::TopFirst, frame / 30.0);
     }
-    EXPECT_TRUE(recorder.finish().get().success);
+    EXPECT_EQ(recorder.finish().get().outcome, Handover::saved);
     return file;
 }
 

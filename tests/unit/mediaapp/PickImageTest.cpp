@@ -2,7 +2,9 @@
 // too large change neither the stored picture nor its sizes. No GL: nothing is drawn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "media/PickImage.h"
 #include "platform/engine/Host.h"
@@ -33,6 +35,10 @@ TEST_P(PickRefusal, LogsTheFailureAndKeepsTheStoredPictureAndSizes) {
     auto& pick = camera.addComponent<PickImage>();
     Log::Capture log;
     pick.onImagePicked(file.string());
+    for (int i = 0; i < 20000 && pick.isLoading(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pick.update();
+    }
     EXPECT_TRUE(log.contains("Image path: " + file.string()));
     EXPECT_TRUE(log.contains("Couldn't load texture from " + file.string()));
     EXPECT_EQ(store.getInt("width"), 300);

@@ -2,6 +2,8 @@
 #include "MenuFixture.h"
 
 #include "menu/ImageSelector.h"
+#include "platform/ui/Dropdown.h"
+#include "simulation/NavierStokesSim.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -98,4 +100,30 @@ TEST_F(MenuFixture, ABuildAskedForWhileLoadingIsServedByTheStart) {
     menu->start();
     ASSERT_NE(row("Color", "Gradient"), nullptr);
     EXPECT_EQ(row("Color", "Gradient")->findChild("Selector")->getComponent<ImageSelector>()->count(), 1u);
+}
+
+TEST_F(MenuFixture, ALineUnderResolutionSaysSoWhileAdaptiveQualityDrawsBelowTheChoice) {
+    auto& sim = camera->addComponent<NavierStokesSim>();
+    sim.Settings = settings;
+    auto option = [](const char* name, int value) { return Json{{"name", name}, {"value", value}}; };
+    Json fluid = {{"Resolution",
+                   {{"type", "list"},
+                    {"all", {option("Low", 512), option("Medium", 1024), option("High", 1536)}},
+                    {"current", option("High", 1536)}}},
+                  {"Nuances", {{"type", "bool"}, {"current", true}}}};
+    start(documentWith({{"Fluid", fluid}, {"Device", {{"Adaptive quality", {{"type", "bool"}, {"current", true}}}}}}));
+    EXPECT_EQ(rowList(), withPresets({"heading:Fluid", "Dropdown:Resolution", "Toggle:Nuances", "heading:Device",
+                                      "Toggle:Adaptive quality"}));
+    // Frames a third late for over a second: one step down.
+    while (sim.quality.rung() == 0) sim.quality.frame(0.025f, 60, 3);
+    menu->update();
+    EXPECT_EQ(rowList(), withPresets({"heading:Fluid", "Dropdown:Resolution",
+                                      "heading:Adapted to 1024 to hold the frame rate", "Toggle:Nuances",
+                                      "heading:Device", "Toggle:Adaptive quality"}));
+    auto* dropdown = row("Fluid", "Resolution")->findChild("Dropdown")->getComponent<Dropdown>();
+    EXPECT_EQ(dropdown->value(), 2) << "the user's own choice stays shown";
+    sim.quality.reset();
+    menu->update();
+    EXPECT_EQ(rowList(), withPresets({"heading:Fluid", "Dropdown:Resolution", "Toggle:Nuances", "heading:Device",
+                                      "Toggle:Adaptive quality"}));
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/PanelAnimator.h"
 #include "platform/ui/TextField.h"
 #include "settings/LookLink.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 
 namespace {
@@ -25,12 +26,17 @@ std::vector<std::string> presetNames(const Json& doc) {
 }
 }  // namespace
 
-TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndKeepsTheSelection) {
+TEST_F(MenuFixture, SavingAppendsANewNameReplacesAnExistingOneOnlyOnceAgreedAndSelectsWhatItSaved) {
     start(documentWith(speed));
     ASSERT_TRUE(act("Presets", "Save as ...", "  Calm "));
     EXPECT_EQ(presetNames(doc()), (std::vector<std::string>{"A", "B", "Calm"})) << "the name is trimmed";
-    EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"], doc()["sections"]);
+    // Stored as what differs from the built-in values; chosen and loaded, it is the whole look again.
+    EXPECT_EQ(doc()["Presets"]["Choose ..."]["all"][2]["value"],
+              PresetValue::compact(doc()["sections"], SettingsDocument::builtInSections()));
+    EXPECT_EQ(PresetValue::expand(doc()["Presets"]["Choose ..."]["all"][2]["value"], SettingsDocument::builtInSections()),
+              PresetValue::expand(doc()["sections"], SettingsDocument::builtInSections()));
     EXPECT_FALSE(menu->confirmPanel->activeSelf()) << "a new name asks nothing";
+    EXPECT_EQ(doc()["Presets"]["Choose ..."]["current"]["name"], "Calm") << "the list shows what was saved";
 
     // An existing name asks first: "Cancel" keeps the stored preset, "Replace" replaces it in place.
     auto answer = [&](const char* button) { menu->confirmPanel->findChild(button)->getComponent<Button>()->click(); };
@@ -136,12 +142,13 @@ TEST_F(MenuFixture, TheAcceptButtonFollowsTheNameFieldAndTheFieldEmptiesAfterSav
 
 TEST_F(MenuFixture, ALookFromALinkIsShownAndKeptUnderTheOfferedNameAskingFirstEvenWithTheMenuClosed) {
     start(documentWith(speed));
+    const Json storedBefore = stored();
     const Json& defaults = SettingsDocument::builtInSections();
     Json look = defaults;
     look["Fluid"]["Speed"]["current"] = 2.5;
     menu->openLookLink(LookLink::link("https://vortelle.app/play/", look, defaults));
     EXPECT_EQ(param("Fluid", "Speed")["current"], 2.5);
-    EXPECT_EQ(stored()["sections"], doc()["sections"]) << "the look is saved as the live settings";
+    EXPECT_EQ(stored(), storedBefore) << "nothing is stored before the user chooses";
     auto* offer = menu->lookPanel->getComponent<PanelAnimator>();
     ASSERT_TRUE(offer->isShown());
     EXPECT_EQ(row("Shared look", "Save as ...")->findChild("InputField")->getComponent<TextField>()->text(), "Shared look");
@@ -155,9 +162,10 @@ TEST_F(MenuFixture, ALookFromALinkIsShownAndKeptUnderTheOfferedNameAskingFirstEv
     menu->confirmPanel->findChild("Replace")->getComponent<Button>()->click();
     EXPECT_EQ(presetNames(stored()), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(stored()["Presets"]["Choose ..."]["all"][0]["value"]["Fluid"]["Speed"]["current"], 2.5);
+    EXPECT_EQ(stored()["sections"]["Fluid"]["Speed"]["current"], 2.5) << "kept: the look stays";
 }
 
-TEST_F(MenuFixture, NotNowKeepsTheLookWithoutAPresetAndADamagedLinkChangesNothing) {
+TEST_F(MenuFixture, NotNowBringsTheUsersOwnLookBackAndADamagedLinkChangesNothing) {
     start(documentWith(speed));
     Log::Capture log;
     menu->openLookLink("https://vortelle.app/play/#look=eyJ2Ijox$$");
@@ -165,9 +173,12 @@ TEST_F(MenuFixture, NotNowKeepsTheLookWithoutAPresetAndADamagedLinkChangesNothin
     EXPECT_FALSE(menu->lookPanel->getComponent<PanelAnimator>()->isShown());
     EXPECT_EQ(log.lines(), std::vector<std::string>{LookLink::refusal});
 
+    const Json own = doc()["sections"];
     menu->openLookLink(LookLink::link("", SettingsDocument::builtInSections(), SettingsDocument::builtInSections()));
+    EXPECT_EQ(doc()["sections"], SettingsDocument::builtInSections()) << "shown";
     menu->lookPanel->findChild("NotNow")->getComponent<Button>()->click();
     EXPECT_FALSE(menu->lookPanel->getComponent<PanelAnimator>()->isShown());
-    EXPECT_EQ(doc()["sections"], SettingsDocument::builtInSections());
+    EXPECT_EQ(doc()["sections"], own);
+    EXPECT_EQ(stored()["sections"], own);
     EXPECT_EQ(presetNames(stored()), (std::vector<std::string>{"A", "B"}));
 }

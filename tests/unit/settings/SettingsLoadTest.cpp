@@ -2,6 +2,7 @@
 
 #include "input/TouchAutoPilot.h"
 #include "settings/JsonReader.h"
+#include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
 
 namespace {
@@ -50,7 +51,47 @@ TEST_F(SettingsLoad, UnreadableStoredTextIsKeptAsideAndTheDefaultLoaded) {
                   1);
         ASSERT_TRUE(fresh.settingsObj);
         EXPECT_EQ(*fresh.settingsObj, builtIn("settingsAndroid"));
+        store->deleteKey("settings.unreadable");
     }
+}
+
+// One bad spot hides nothing else: the text is kept whole under a name of its own, and what it
+// held around the bad spot is loaded.
+TEST_F(SettingsLoad, ADamagedDocumentKeepsAllThatCanBeRead) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Fluid"]["Speed"]["current"] = 2.5;
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "Mine"}, {"value", doc["sections"]}});
+    const std::string good = doc.dump();
+    Json deep = Json::object();
+    for (int i = 0; i < 200; ++i) deep = Json{{"d", deep}};
+    doc["sections"]["Fluid"]["Deep"] = deep;
+    const std::string tooDeep = doc.dump();
+    std::string overflow = good;
+    overflow.replace(overflow.find("2.5"), 3, "1e400");
+    const std::string cutOff = good.substr(0, good.find("\"Presets\"")) + "\"Presets\": {\"Choose ...\": [tru";
+    struct Case { const char* what; std::string text; double speed; bool keepsMine; };
+    int copies = 0;
+    for (const auto& c : std::vector<Case>{{"a number no double holds", overflow, 1, true},
+                                           {"a member nested too deep", tooDeep, 2.5, true},
+                                           {"cut off in the presets", cutOff, 2.5, false}}) {
+        SCOPED_TRACE(c.what);
+        store->setString("settings", c.text);
+        Log::Capture log;
+        NavierStokesSettings fresh;
+        fresh.awake();
+        const std::string kept = copies ? "settings.unreadable." + std::to_string(copies) : "settings.unreadable";
+        ++copies;
+        EXPECT_EQ(store->getString(kept), c.text);
+        EXPECT_TRUE(log.contains("Stored settings were partly unreadable; kept as " + kept));
+        EXPECT_FLOAT_EQ(fresh.getFloat("Fluid", "Speed"), c.speed);  // 1: the built-in value
+        int depth = 0;  // the too deep part of "Deep" is gone, what is above the limit stays
+        for (const Json* d = fresh.parameter("Fluid", "Deep"); d && d->is_object(); d = JsonReader::member(d, "d")) ++depth;
+        EXPECT_LT(depth, SettingsDocument::maxDepth);
+        const Json all = stored()["Presets"]["Choose ..."]["all"];
+        ASSERT_TRUE(all.is_array());
+        EXPECT_EQ(all.back()["name"] == "Mine", c.keepsMine);
+    }
+    EXPECT_EQ(store->getString("settings.unreadable"), overflow);  // the first copy stays
 }
 
 TEST_F(SettingsLoad, RemovesTheStartupLeftovers) {
@@ -164,3 +205,34 @@ TEST_F(SettingsSaveEdge, InvalidUtf8TextIsStoredReplacedNotThrown) {
     EXPECT_NE(store->getString("settings").find("bad "), std::string::npos);
 }
 }  // namespace
+
+// A slider step re-serialises only the live values, yet stores exactly what a whole save would;
+// a change of the presets afterwards is not lost.
+TEST_F(SettingsLoad, AValuesOnlySaveStoresTheWholeDocument) {
+    settings.awake();
+    Json& doc = *settings.settingsObj;
+    doc["sections"]["Fluid"]["Speed"]["current"] = 1.75;
+    settings.saveValues();
+    EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(doc));
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "New"}, {"value", Json::object()}});
+    settings.saveSettings();
+    doc["sections"]["Fluid"]["Speed"]["current"] = 1.5;
+    settings.saveValues();
+    EXPECT_EQ(store->getString("settings"), SettingsDocument::compactText(doc));
+}
+
+// A preset saved as what differs from the built-in values comes through loading's migrations as it
+// was meant: its own values, and the built-in ones for the rest (no one-option list from a step
+// that adds an option, no values of the reference's preset).
+TEST_F(SettingsLoad, APresetOfChangedValuesOnlyKeepsItsMeaningThroughLoading) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Color"].erase("Pos. based gradient");  // an old document: the option step runs
+    doc["Presets"]["Choose ..."]["all"].push_back({{"name", "Few"}, {"value", {{"Fluid", {{"Speed", {{"current", 2}}}}}}}});
+    store->setString("settings", doc.dump());
+    settings.awake();
+    const Json all = stored()["Presets"]["Choose ..."]["all"];
+    const Json few = PresetValue::expand(all.back()["value"], SettingsDocument::builtInSections());
+    EXPECT_EQ(few["Fluid"]["Speed"]["current"], 2);
+    EXPECT_EQ(few["Color"]["Type"]["all"], SettingsDocument::builtInSections()["Color"]["Type"]["all"]);
+    EXPECT_EQ(few["Bloom"], SettingsDocument::builtInSections()["Bloom"]);
+}

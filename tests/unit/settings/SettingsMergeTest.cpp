@@ -55,6 +55,9 @@ TEST_F(SettingsMerge, NewSectionTakesReferenceValuesInReferenceOrder) {
     EXPECT_EQ(presetEntry(0)["A"]["p"]["current"], "p1");
     EXPECT_EQ(presetEntry(1)["A"]["p"]["current"], "p2");
     EXPECT_EQ(presetEntry(1)["C"]["p"]["current"], "refEntry");
+    // A preset keeps only what differs from the built-in values: a section it lacks that is not new
+    // stays out, or the reference preset's values would replace the built-in ones when loaded.
+    EXPECT_EQ(names(presetEntry(0)), (std::vector<std::string>{"C", "A"}));
     EXPECT_EQ(stored(), root());  // saved
     presetEntry(0)["C"]["p"]["current"] = "changed";
     EXPECT_EQ(presetEntry(1)["C"]["p"]["current"], "refEntry");  // independent copies

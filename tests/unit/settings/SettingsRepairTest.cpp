@@ -96,6 +96,19 @@ TEST_F(SettingsRepairWhole, BrokenNodesAndMissingParametersComeFromTheDefaultInO
               1);
 }
 
+TEST_F(SettingsRepairWhole, AParameterANewerVersionBringsArrivesInAStoredDocumentWithItsDefault) {
+    Json doc = builtIn("settingsAndroid");
+    doc["sections"]["Device"].erase("Adaptive quality");  // as the version before it stored it
+    doc["sections"]["Device"]["Gyro force"]["current"] = 2.5;
+    store->setString("settings", doc.dump());
+    settings.awake();
+    const Json saved = stored();
+    const Json& device = saved.at("sections").at("Device");
+    EXPECT_EQ(device.at("Adaptive quality"), builtIn("settingsAndroid")["sections"]["Device"]["Adaptive quality"]);
+    EXPECT_TRUE(settings.getBool("Device", "Adaptive quality"));
+    EXPECT_EQ(device.at("Gyro force").at("current"), 2.5) << "the user's own values stay";
+}
+
 TEST_F(SettingsRepairWhole, TheAutopilotNeverMakesMoreThanItsMostFingers) {
     TouchAutoPilot pilot;
     pilot.initialize(1'000'000'000);

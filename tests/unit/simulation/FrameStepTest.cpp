@@ -80,8 +80,10 @@ TEST(FrameStep, AWidthChangeOnlyRebuildsAndTheNextFrameRunsNormally) {
     h.recorder.clear();
     Screen::setOverride(2340, 1080);
     h.frame();
-    EXPECT_TRUE(h.recorder.passNames().empty());
+    // The rebuild's only draws carry the dye, the shown picture and the velocity over to the new grids.
+    EXPECT_EQ(h.recorder.passNames(), (std::vector<std::string>{"RESAMPLE", "RESAMPLE", "RESAMPLE"}));
     EXPECT_EQ(h.sim->density->width(), 1536);
+    h.recorder.clear();
     h.frame();
     EXPECT_EQ(h.recorder.passNames(), solverPasses({}));
 }
@@ -178,8 +180,8 @@ TEST(RenderTargetPool, TheSweepFreesSizesOfEarlierWindows) {
         Screen::setOverride(width, 2340);
         for (int i = 0; i < 3; ++i) h.frame();
     }
-    EXPECT_GT(RenderTargetPool::size(), steady);
-    // Two sweeps, five seconds apart: what the last one saw unborrowed is gone.
+    // Each rebuild lets go of the old size's targets at once, without waiting for a sweep.
+    EXPECT_EQ(RenderTargetPool::size(), steady);
     for (int i = 0; i < 11 * 60; ++i) h.frame();
     EXPECT_EQ(RenderTargetPool::size(), steady);
 }
@@ -250,7 +252,7 @@ TEST(Rebuild, ResetsTimersAndMapsAndFindsEveryPass) {
     EXPECT_EQ(h.sim->colorUpdateTimer, 0);
     EXPECT_EQ(h.sim->timeBetweenBigExplosions, 0);
     EXPECT_TRUE(h.sim->velocityPerFinger.empty());
-    EXPECT_EQ(h.sim->smat->shader().passCount(), 20);
+    EXPECT_EQ(h.sim->smat->shader().passCount(), 21);  // the twenty of the frame and the rebuild's resampling
     for (int pass : {h.sim->passDisplay, h.sim->passSplat, h.sim->passFlareFinal, h.sim->blurPass, h.sim->passBorder})
         EXPECT_GE(pass, 0);
     EXPECT_EQ(h.sim->smat->shader().passName(h.sim->bloomBlur), "BLOOM_BLUR_SHADER");

@@ -1,10 +1,13 @@
 // The stored background picture at a rebuild gets the checks and the reduction of a picked one:
 // a large picture loads just large enough to cover the screen, whatever sizes the preferences
-// claim; an oversized or damaged file falls back to the built-in picture with the usual line.
+// claim; an oversized or damaged file falls back to the built-in picture with the usual line. The
+// decode runs off the main thread: frames go on meanwhile, showing the background colour.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/media/ImageFile.h"
 #include "platform/store/PreferenceStore.h"
@@ -20,6 +23,14 @@ struct StoredBackground : ::testing::Test {
     ~StoredBackground() override { PreferenceStore::setInstance(nullptr); }
 
     std::filesystem::path photo() const { return folder.path / "Photo.png"; }
+    // Frames until the stored picture has arrived (the worker's pace is the machine's).
+    static void untilLoaded(SimHarness& h) {
+        for (int i = 0; i < 20000 && h.sim->backgroundLoading(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            h.frame();
+        }
+        ASSERT_FALSE(h.sim->backgroundLoading());
+    }
     void storeJpeg(int width, int height) {
         Bitmap image{width, height, 3, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 3, 90)};
         auto bytes = ImageFile::encode(image, ImageFormat::Jpeg, 75);
@@ -36,12 +47,34 @@ TEST_F(StoredBackground, ALargePictureLoadsReducedToCoverTheScreenWhateverThePre
     store.setInt("height", -5);
     store.setInt("mip", 1000);
     SimHarness h(540, 960, false);
+    h.setList("Background", "Type", "Image");
     Log::Capture log;
-    h.sim->resChanged();
+    h.begin();
+    if (h.sim->backgroundLoading()) {
+        EXPECT_EQ(h.sim->smat->getInt("_backgroundImg"), 0);
+        EXPECT_EQ(h.sim->smat->getInt("_useBackgroundColor"), 1);
+    }
+    untilLoaded(h);
     EXPECT_FALSE(log.contains("No saved background image found. Use default."));
     ASSERT_NE(h.sim->backgroundTexture(), nullptr);
     EXPECT_EQ(h.sim->backgroundTexture()->width(), 1280);
     EXPECT_EQ(h.sim->backgroundTexture()->height(), 960);
+    EXPECT_EQ(h.sim->smat->getImage("_background"), h.sim->backgroundTexture());
+    EXPECT_EQ(h.sim->smat->getInt("_backgroundImg"), 1);
+    EXPECT_EQ(h.sim->smat->getInt("_useBackgroundColor"), 0);
+
+    // A rebuild for a screen of the same longer side keeps the picture: nothing to decode again.
+    Screen::setOverride(960, 540);
+    h.frame();
+    EXPECT_FALSE(h.sim->backgroundLoading());
+    EXPECT_EQ(h.sim->backgroundTexture()->width(), 1280);
+    // A larger screen decodes it anew, and the old picture shows until then.
+    Screen::setOverride(720, 1280);
+    h.frame();
+    EXPECT_EQ(h.sim->smat->getInt("_backgroundImg"), 1);
+    untilLoaded(h);
+    EXPECT_EQ(h.sim->backgroundTexture()->width(), 1707);
+    EXPECT_EQ(h.sim->backgroundTexture()->height(), 1280);
 }
 
 TEST_F(StoredBackground, AnOversizedOrDamagedFileFallsBackToTheBuiltInPicture) {
@@ -52,7 +85,8 @@ TEST_F(StoredBackground, AnOversizedOrDamagedFileFallsBackToTheBuiltInPicture) {
         ASSERT_EQ(::truncate(photo().c_str(), 300LL << 20), 0);
     }
     Log::Capture log;
-    h.sim->resChanged();
+    h.begin();
+    untilLoaded(h);
     EXPECT_TRUE(log.contains("No saved background image found. Use default."));
     const Texture* fallback = h.sim->backgroundTexture();
     ASSERT_NE(fallback, nullptr);
@@ -60,5 +94,6 @@ TEST_F(StoredBackground, AnOversizedOrDamagedFileFallsBackToTheBuiltInPicture) {
     std::ofstream(photo(), std::ios::trunc) << "\xFF\xD8\xFF not really a picture";
     Log::Capture again;
     h.sim->resChanged();
+    untilLoaded(h);
     EXPECT_TRUE(again.contains("No saved background image found. Use default."));
 }

@@ -68,7 +68,9 @@ TEST(PreferenceStore, ADamagedFileKeepsEveryReadableKey) {
              {"{\"a\": \"x\xffy\", \"settings\": \"{\\\"sections\\\":{}}\", \"n\": 5}",
               {{"a", "x\xef\xbf\xbdy"}, {"settings", "{\"sections\":{}}"}, {"n", 5}}},
              {R"({"settings": "{\"sections\":{}}", "deep": {"x": [1]}, "n": 5.0, "no": null})", doc},
-             {R"({"settings": "{\"sections\":{}}", "n": 5, "cut": tr)", doc}}) {
+             {R"({"settings": "{\"sections\":{}}", "n": 5, "cut": tr)", doc},
+             // A syntax error early costs only its own member.
+             {R"({"early": tru, "settings": "{\"sections\":{}}", "odd": [1,, "n": 5})", doc}}) {
         SCOPED_TRACE(c.text);
         TempDir dir;
         std::ofstream(dir.path / "prefs.json", std::ios::binary) << c.text;
@@ -108,4 +110,79 @@ TEST(PreferenceStore, ManyRapidChangesEndWithTheLatestStateOnDisk) {
     store.deleteKey("drag");
     store.flush();
     EXPECT_FALSE(nlohmann::json::parse(readText(dir.path / "prefs.json")).contains("drag"));
+}
+
+// Two app instances on one data folder: each write re-reads the file and keeps the other's keys; a
+// key both changed goes through its merger, which is handed what this store last read.
+TEST(PreferenceStore, TwoWritersOfOneFolderKeepEachOthersValues) {
+    TempDir dir;
+    {
+        PreferenceStore seed(dir.path);
+        seed.setString("list", "base");
+        seed.setInt("both", 1);
+    }
+    PreferenceStore a(dir.path), b(dir.path);
+    std::string seenBase, seenTheirs;
+    a.setMerger("list", [&](const std::string& base, const std::string& theirs, const std::string& ours) {
+        seenBase = base;
+        seenTheirs = theirs;
+        return ours + "+" + theirs;
+    });
+    b.setInt("fromB", 2);
+    b.setString("list", "b");
+    b.flush();
+    a.setInt("fromA", 1);
+    a.setString("list", "a");
+    a.flush();
+    auto file = nlohmann::json::parse(readText(dir.path / "prefs.json"));
+    EXPECT_EQ(file["fromA"], 1);
+    EXPECT_EQ(file["fromB"], 2);
+    EXPECT_EQ(file["both"], 1);
+    EXPECT_EQ(file["list"], "a+b");
+    EXPECT_EQ(seenBase, "base");
+    EXPECT_EQ(seenTheirs, "b");
+    // What came in from the other writer reads back here, and is counted.
+    EXPECT_EQ(a.getInt("fromB"), 2);
+    EXPECT_EQ(a.outsideChanges(), 1u);
+    // A key the other writer deleted stays deleted unless this one changed it.
+    b.deleteKey("both");
+    b.flush();
+    a.setInt("fromA", 3);
+    a.flush();
+    EXPECT_FALSE(nlohmann::json::parse(readText(dir.path / "prefs.json")).contains("both"));
+}
+
+// A write that fails is told once, the next change tries again, and once writes work the next
+// failure is told again.
+TEST(PreferenceStore, AFailedWriteIsToldOnceAndTheNextChangeTriesAgain) {
+    TempDir dir;
+    auto folder = dir.path / "data";
+    PreferenceStore store(folder);
+    auto breakFolder = [&] {
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "a file where the folder was";
+    };
+    auto mendFolder = [&] {
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+    };
+    breakFolder();
+    Log::Capture log;
+    store.setInt("a", 1);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::optional<std::string>("not a directory"));
+    store.setInt("a", 2);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::nullopt) << "told once";
+    mendFolder();
+    store.setInt("a", 3);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::nullopt);
+    EXPECT_EQ(nlohmann::json::parse(readText(folder / "prefs.json"))["a"], 3);
+    breakFolder();
+    store.setInt("a", 4);
+    store.flush();
+    EXPECT_EQ(store.takeWriteFailure(), std::optional<std::string>("not a directory")) << "told again";
+    EXPECT_EQ(log.lines().size(), 2u);
+    mendFolder();
 }

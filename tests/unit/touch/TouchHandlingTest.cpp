@@ -191,3 +191,31 @@ TEST(RandomSplatVector, StaysWithinATenthOfTheScreen) {
     EXPECT_EQ(minY, -192);
     EXPECT_EQ(maxY, 191);
 }
+
+TEST_F(TouchFixture, AtSlowFramesAFingersDyeShrinksWithTheFluidsPaceAndABurstsDoesNot) {
+    // The fluid runs at most 0.05 s a frame: at ten frames a second half of the clock's time.
+    auto dyeShares = [&] {
+        std::vector<float> shares;
+        for (const auto& entry : h.recorder.entries)
+            if (entry.pass == "SPLAT" && std::get<int>(entry.parameters.at("densitySplash")) == 1)
+                shares.push_back(std::get<float>(entry.parameters.at("dyeShare")));
+        return shares;
+    };
+    for (auto [frame, share] : {std::pair{1.0 / 60, 1.0f}, {0.1, 0.5f}, {0.25, 0.2f}}) {
+        h.host.setFixedFrameDelta(frame);
+        down(0, 500, 1500);
+        h.recorder.clear();
+        frames(2);
+        auto shares = dyeShares();
+        ASSERT_FALSE(shares.empty()) << frame;
+        for (float s : shares) EXPECT_FLOAT_EQ(s, share) << frame << " s a frame";
+        up(0, 500, 1500);
+        frames(3);
+    }
+    h.recorder.clear();
+    h.sim->tap(tapAt(1));  // a burst splats with the frames, at full strength
+    frames(4);
+    auto shares = dyeShares();
+    ASSERT_FALSE(shares.empty());
+    for (float s : shares) EXPECT_FLOAT_EQ(s, 1.0f);
+}

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/media/RecordingClock.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -29,7 +29,7 @@ private:
 
 }  // namespace
 
-CameraFeed::CameraFeed(VideoRecorder& recorder, const RecordingClock& clock, int ringSize)
+CameraFeed::CameraFeed(Mp4Recorder& recorder, const RecordingClock& clock, int ringSize)
     : recorder(recorder), clock(clock), ring(static_cast<std::size_t>(std::clamp(ringSize, 2, 8))) {
     for (auto& slot : ring) glGenBuffers(1, &slot.buffer);
 }

@@ -11,7 +11,7 @@
 #include "TempFolder.h"
 #include "platform/media/AudioFeed.h"
 #include "platform/media/RecordingClock.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> gradient(int width, int height, int index, RowOrder or
 
 // Interleaved stereo sine of `seconds`, pushed the way the audio callback does, in small buffers;
 // the first buffer is stamped `start` on the recording clock.
-void pushTone(VideoRecorder& recorder, int rate, double seconds, double start = 0) {
+void pushTone(Mp4Recorder& recorder, int rate, double seconds, double start = 0) {
     recorder.attachAudio(rate, 2);
     std::vector<float> buffer(512 * 2);
     const long total = std::lround(seconds * rate);
@@ -49,7 +49,7 @@ void pushTone(VideoRecorder& recorder, int rate, double seconds, double start = 
     }
 }
 
-RecordingResult waitFor(VideoRecorder& recorder) { return recorder.finish().get(); }
+RecordingResult waitFor(Mp4Recorder& recorder) { return recorder.finish().get(); }
 
 RecordingFormat small(int width = 64, int height = 112) {
     RecordingFormat format;
@@ -67,11 +67,11 @@ std::vector<std::uint8_t> noise(int width, int height, int index) {
 }
 
 // Pushes pictures faster than real time, so it waits whenever the encoder's queue is full.
-void pushFrames(VideoRecorder& recorder, const std::vector<double>& stamps, RowOrder order = RowOrder::TopFirst,
+void pushFrames(Mp4Recorder& recorder, const std::vector<double>& stamps, RowOrder order = RowOrder::TopFirst,
                 bool noisy = false) {
     const auto& f = recorder.format();
     for (size_t i = 0; i < stamps.size(); ++i) {
-        while (recorder.framesQueued() >= VideoRecorder::queueLimit && !recorder.failed())
+        while (recorder.framesQueued() >= Mp4Recorder::queueLimit && !recorder.failed())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         auto pixels = noisy ? noise(f.width, f.height, int(i)) : gradient(f.width, f.height, int(i), order);
         recorder.addFrame(std::move(pixels), f.width, f.height, order, stamps[i]);
@@ -87,15 +87,15 @@ std::vector<double> stamps(double from, double to, double step) {
 
 }  // namespace
 
-TEST(VideoRecorder, RecordsPictureAndSoundAsH264AndAac) {
+TEST(Mp4Recorder, RecordsPictureAndSoundAsH264AndAac) {
     TempFolder folder;
     RecordingFormat format = RecordingFormat::forScreen(1080, 2340, false, 44100);
-    VideoRecorder recorder(format, folder.path / "take.mp4");
+    Mp4Recorder recorder(format, folder.path / "take.mp4");
     ASSERT_FALSE(recorder.failed()) << recorder.error();
     pushTone(recorder, 44100, 2.0);
     pushFrames(recorder, stamps(0, 2, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
 
     Mp4Probe probe = Mp4Probe::read(result.path);
     ASSERT_TRUE(probe.opened);
@@ -111,13 +111,13 @@ TEST(VideoRecorder, RecordsPictureAndSoundAsH264AndAac) {
     EXPECT_NEAR(probe.seconds, 2.0, 0.1);
 }
 
-TEST(VideoRecorder, PicturesAreUprightWhicheverRowComesFirst) {
+TEST(Mp4Recorder, PicturesAreUprightWhicheverRowComesFirst) {
     for (RowOrder order : {RowOrder::TopFirst, RowOrder::BottomFirst}) {
         TempFolder folder;
-        VideoRecorder recorder(small(), folder.path / "upright.mp4");
+        Mp4Recorder recorder(small(), folder.path / "upright.mp4");
         pushFrames(recorder, stamps(0, 0.5, 1.0 / 30), order);
         RecordingResult result = waitFor(recorder);
-        ASSERT_TRUE(result.success) << result.error;
+        ASSERT_EQ(result.outcome, Handover::saved) << result.error;
         Mp4Probe probe = Mp4Probe::read(result.path);
         EXPECT_GT(probe.topLuma, 200) << (order == RowOrder::TopFirst ? "top first" : "bottom first");
         EXPECT_LT(probe.bottomLuma, 50) << (order == RowOrder::TopFirst ? "top first" : "bottom first");
@@ -125,7 +125,7 @@ TEST(VideoRecorder, PicturesAreUprightWhicheverRowComesFirst) {
 }
 
 // Whatever rate pictures arrive at, the file has 30 of them a second, placed by their stamps.
-TEST(VideoRecorder, PlacesPicturesOnTheFrameGridByStamp) {
+TEST(Mp4Recorder, PlacesPicturesOnTheFrameGridByStamp) {
     struct Case {
         const char* name;
         std::vector<double> stamps;
@@ -145,10 +145,10 @@ TEST(VideoRecorder, PlacesPicturesOnTheFrameGridByStamp) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        VideoRecorder recorder(small(), folder.path / "grid.mp4");
+        Mp4Recorder recorder(small(), folder.path / "grid.mp4");
         pushFrames(recorder, c.stamps);
         RecordingResult result = waitFor(recorder);
-        ASSERT_TRUE(result.success) << c.name << ": " << result.error;
+        ASSERT_EQ(result.outcome, Handover::saved) << c.name << ": " << result.error;
         EXPECT_EQ(recorder.framesEncoded(), 60) << c.name;
         Mp4Probe probe = Mp4Probe::read(result.path);
         EXPECT_EQ(probe.videoFrames, 60) << c.name;
@@ -158,22 +158,22 @@ TEST(VideoRecorder, PlacesPicturesOnTheFrameGridByStamp) {
 
 // Sound that starts at 0.5 s and lasts 1.5 s ends at 2 s: the picture, filmed for 1 s, is
 // extended to meet it.
-TEST(VideoRecorder, LongerSoundExtendsThePictureAndStartsOnTheSameTimeline) {
+TEST(Mp4Recorder, LongerSoundExtendsThePictureAndStartsOnTheSameTimeline) {
     TempFolder folder;
-    VideoRecorder recorder(small(), folder.path / "sound.mp4");
+    Mp4Recorder recorder(small(), folder.path / "sound.mp4");
     pushTone(recorder, 48000, 1.5, 0.5);
     pushFrames(recorder, stamps(0, 1, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
     Mp4Probe probe = Mp4Probe::read(result.path);
     EXPECT_EQ(probe.videoFrames, 60);
     EXPECT_NEAR(probe.seconds, 2.0, 0.1);
 }
 
 // The feed stamps the mixer's buffers with the recording clock as they come.
-TEST(VideoRecorder, AudioFeedDeliversTheMixersSound) {
+TEST(Mp4Recorder, AudioFeedDeliversTheMixersSound) {
     TempFolder folder;
-    VideoRecorder recorder(small(), folder.path / "feed.mp4");
+    Mp4Recorder recorder(small(), folder.path / "feed.mp4");
     RecordingClock clock;
     {
         AudioFeed feed(recorder, clock, 22050, 1);
@@ -182,61 +182,61 @@ TEST(VideoRecorder, AudioFeedDeliversTheMixersSound) {
     }
     pushFrames(recorder, stamps(0, 0.5, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
     Mp4Probe probe = Mp4Probe::read(result.path);
     EXPECT_EQ(probe.channels, 2);        // mono is spread over both channels
     EXPECT_EQ(probe.sampleRate, 48000);  // resampled to the recording's rate
     EXPECT_GE(probe.seconds, 1.95);      // the sound sets the length
 }
 
-TEST(VideoRecorder, KeyframeEveryThreeSeconds) {
+TEST(Mp4Recorder, KeyframeEveryThreeSeconds) {
     TempFolder folder;
-    VideoRecorder recorder(small(), folder.path / "keys.mp4");
+    Mp4Recorder recorder(small(), folder.path / "keys.mp4");
     pushFrames(recorder, stamps(0, 7, 1.0 / 30));
     RecordingResult result = waitFor(recorder);
-    ASSERT_TRUE(result.success) << result.error;
+    ASSERT_EQ(result.outcome, Handover::saved) << result.error;
     Mp4Probe probe = Mp4Probe::read(result.path);
     EXPECT_EQ(probe.videoFrames, 210);
     EXPECT_EQ(probe.keyframes, 3);  // at 0 s, 3 s and 6 s
 }
 
-TEST(VideoRecorder, FailedOpenIsReportedAndLeavesNoFile) {
+TEST(Mp4Recorder, FailedOpenIsReportedAndLeavesNoFile) {
     TempFolder folder;
     std::ofstream(folder.path / "plain-file") << "x";
     const std::filesystem::path cases[] = {folder.path / "missing" / "a.mp4", folder.path / "plain-file" / "a.mp4"};
     Log::Capture log;
     for (const auto& path : cases) {
-        VideoRecorder recorder(small(), path);
+        Mp4Recorder recorder(small(), path);
         EXPECT_TRUE(recorder.failed()) << path;
         EXPECT_FALSE(recorder.addFrame(gradient(64, 112, 0, RowOrder::TopFirst), 64, 112, RowOrder::TopFirst, 0));
         auto future = recorder.finish();
         ASSERT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-        EXPECT_FALSE(future.get().success);
+        EXPECT_EQ(future.get().outcome, Handover::failed);
         EXPECT_FALSE(future.get().error.empty());
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     EXPECT_TRUE(log.contains("Video recording failed: "));
 }
 
-TEST(VideoRecorder, NeverReplacesAnExistingFile) {
+TEST(Mp4Recorder, NeverReplacesAnExistingFile) {
     TempFolder folder;
     const auto path = folder.path / "keep.mp4";
     std::ofstream(path) << "precious";
     Log::Capture log;
-    VideoRecorder recorder(small(), path);
+    Mp4Recorder recorder(small(), path);
     EXPECT_TRUE(recorder.failed());
-    EXPECT_FALSE(waitFor(recorder).success);
+    EXPECT_EQ(waitFor(recorder).outcome, Handover::failed);
     std::ifstream in(path);
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, "precious");
 }
 
-TEST(VideoRecorder, RecordingWithoutPicturesFailsAndLeavesNoFile) {
+TEST(Mp4Recorder, RecordingWithoutPicturesFailsAndLeavesNoFile) {
     TempFolder folder;
     Log::Capture log;
-    VideoRecorder recorder(small(), folder.path / "empty.mp4");
+    Mp4Recorder recorder(small(), folder.path / "empty.mp4");
     RecordingResult result = waitFor(recorder);
-    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.outcome, Handover::failed);
     EXPECT_FALSE(std::filesystem::exists(folder.path / "empty.mp4"));
 }
 
@@ -249,14 +249,14 @@ namespace {
     rlimit limit{16 * 1024, 16 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     Log::setQuiet(true);
-    VideoRecorder recorder(small(320, 560), path);
+    Mp4Recorder recorder(small(320, 560), path);
     pushFrames(recorder, stamps(0, 3, 1.0 / 30), RowOrder::TopFirst, true);
     RecordingResult result = waitFor(recorder);
-    std::exit(!result.success && !result.error.empty() && !std::filesystem::exists(path) ? 0 : 1);
+    std::exit(result.outcome == Handover::failed && !result.error.empty() && !std::filesystem::exists(path) ? 0 : 1);
 }
 }  // namespace
 
-TEST(VideoRecorderDeathTest, WriteErrorIsReportedAndRemovesThePartialFile) {
+TEST(Mp4RecorderDeathTest, WriteErrorIsReportedAndRemovesThePartialFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder folder;
     EXPECT_EXIT(recordIntoFullDisk(folder.path / "full.mp4"), ::testing::ExitedWithCode(0), "");

@@ -1,9 +1,9 @@
 #include "platform/media/AudioFeed.h"
 
 #include "platform/media/RecordingClock.h"
-#include "platform/media/VideoRecorder.h"
+#include "platform/media/Mp4Recorder.h"
 
-AudioFeed::AudioFeed(VideoRecorder& recorder, const RecordingClock& clock, int sampleRate, int channels)
+AudioFeed::AudioFeed(Mp4Recorder& recorder, const RecordingClock& clock, int sampleRate, int channels)
     : recorder(recorder), clock(clock) {
     recorder.attachAudio(sampleRate, channels);
 }

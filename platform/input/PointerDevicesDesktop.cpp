@@ -1,0 +1,3 @@
+#include "platform/input/PointerDevices.h"
+
+bool PointerDevices::hasMouse() { return true; }

@@ -1,0 +1,5 @@
+#include "platform/sys/FreedMemory.h"
+
+#include <malloc.h>
+
+void FreedMemory::returnToSystem() { malloc_trim(0); }
