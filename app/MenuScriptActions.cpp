@@ -21,9 +21,7 @@ std::string MenuScriptActions::act(Host& host, const std::string& section, const
 }
 
 bool MenuScriptActions::controlCentre(Host& host, const std::string& section, const std::string& label, Vector2& at) {
-    GameObject* canvas = host.find("Canvas");
-    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
-    GameObject* row = menu ? MenuRowDriver::findRow(*menu, section, label) : nullptr;
+    GameObject* row = findRow(host, section + "/" + label);
     if (!row) return false;
     UiSystem::isOverInterface({0, 0});  // lays every tree out for the window as it is now
     for (GameObject* child : row->children()) {
@@ -33,4 +31,12 @@ bool MenuScriptActions::controlCentre(Host& host, const std::string& section, co
         return true;
     }
     return false;
+}
+
+GameObject* MenuScriptActions::findRow(Host& host, const std::string& sectionAndLabel) {
+    size_t slash = sectionAndLabel.find('/');
+    GameObject* canvas = host.find("Canvas");
+    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
+    if (!menu || slash == std::string::npos) return nullptr;
+    return MenuRowDriver::findRow(*menu, sectionAndLabel.substr(0, slash), sectionAndLabel.substr(slash + 1));
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+class GameObject;
 class Host;
 struct Vector2;
 
@@ -17,4 +18,6 @@ public:
     // The middle of the row's control (the first of its children after the "ParamName" label)
     // as laid out for the window now, window pixels; false when there is no such row.
     static bool controlCentre(Host& host, const std::string& section, const std::string& label, Vector2& at);
+    // The live row named "Section/Label" (the interface probe's names for rows); null when none.
+    static GameObject* findRow(Host& host, const std::string& sectionAndLabel);
 };

@@ -25,6 +25,7 @@
 #include "platform/sys/Random.h"
 #include "platform/ui/Button.h"
 #include "menu/UIStateMachineFluid.h"
+#include "platform/ui/UiProbe.h"
 #include "platform/ui/UiSystem.h"
 #include "simulation/NavierStokesSim.h"
 
@@ -124,6 +125,7 @@ int VortelleApp::run() {
     scriptActions.actOnMenu = [this](const std::string& section, const std::string& label, const nlohmann::json& value) -> std::string {
         return MenuScriptActions::act(*host, section, label, value);
     };
+    UiProbe::setFinder([this](const std::string& name) { return MenuScriptActions::findRow(*host, name); });
     services.audio = audio.get();
     services.gallery = gallery.get();
     services.scriptActions = &scriptActions;

@@ -34,7 +34,7 @@ set_target_properties(vortelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFI
 target_link_options(vortelle PRIVATE
   -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vortelle_control_box]
   -lidbfs.js --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
   --preload-file ${packed}@/resources)
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library_vortelle.js)

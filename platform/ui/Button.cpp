@@ -22,7 +22,7 @@ void Button::draw(const UiDrawContext& context) {
     ImGui::BeginDisabled(!interactable);
     bool pressed = ImGui::InvisibleButton("##button", ImVec2(context.rect.width, context.rect.height));
     Color fill = ImGui::IsItemActive() ? UiStyle::controlActive : color;
-    ImGui::GetWindowDrawList()->AddRectFilled(UiStyle::min(context.rect), UiStyle::max(context.rect),
+    UiStyle::fillRect(ImGui::GetWindowDrawList(), UiStyle::min(context.rect), UiStyle::max(context.rect),
                                               UiStyle::u32(fill), rounding * context.pixelsPerUnit);
     ImGui::EndDisabled();
     if (pressed) click();

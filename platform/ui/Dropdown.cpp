@@ -50,7 +50,7 @@ void Dropdown::draw(const UiDrawContext& context) {
     if (ImGui::IsItemActivated()) pressClosedList = wasOpen;
     if (pressed && !pressClosedList) ImGui::OpenPopup("##options");
     ImDrawList* list = ImGui::GetWindowDrawList();
-    list->AddRectFilled(UiStyle::min(r), UiStyle::max(r),
+    UiStyle::fillRect(list, UiStyle::min(r), UiStyle::max(r),
                         UiStyle::u32(ImGui::IsItemActive() ? UiStyle::controlActive : UiStyle::control),
                         UiStyle::rounding * ppu);
     float size = fontSize * ppu, pad = UiStyle::textPadding * ppu;

@@ -77,7 +77,7 @@ void Image::draw(const UiDrawContext& context) {
     float radius = rounding * context.pixelsPerUnit;
     unsigned tex = texture();
     if (!tex) {
-        list->AddRectFilled(UiStyle::min(context.rect), UiStyle::max(context.rect), UiStyle::u32(color), radius);
+        UiStyle::fillRect(list, UiStyle::min(context.rect), UiStyle::max(context.rect), UiStyle::u32(color), radius);
         return;
     }
     list->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), UiStyle::min(context.rect),

@@ -4,6 +4,6 @@
 
 void Panel::draw(const UiDrawContext& context) {
     if (context.rect.empty()) return;
-    ImGui::GetWindowDrawList()->AddRectFilled(UiStyle::min(context.rect), UiStyle::max(context.rect),
+    UiStyle::fillRect(ImGui::GetWindowDrawList(), UiStyle::min(context.rect), UiStyle::max(context.rect),
                                               UiStyle::u32(color), rounding * context.pixelsPerUnit);
 }

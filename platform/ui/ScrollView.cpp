@@ -104,7 +104,7 @@ void ScrollView::drawAfterChildren(const UiDrawContext& context) {
         float barHeight = std::max(r.height * viewHeight / contentHeight, 16 * context.pixelsPerUnit);
         float t = maxOffset() > 0 ? scrolled / maxOffset() : 0;
         float y = r.y + (r.height - barHeight) * t, w = 3 * context.pixelsPerUnit;
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x + r.width - 2 * w, y), ImVec2(r.x + r.width - w, y + barHeight),
+        UiStyle::fillRect(ImGui::GetWindowDrawList(), ImVec2(r.x + r.width - 2 * w, y), ImVec2(r.x + r.width - w, y + barHeight),
                                                   UiStyle::u32(Color(1, 1, 1, 0.25f)), w);
     }
 }

@@ -41,11 +41,11 @@ void Slider::draw(const UiDrawContext& context) {
     float cy = r.y + r.height * 0.5f, track = std::max(2.0f, 4 * context.pixelsPerUnit);
     ImDrawList* list = ImGui::GetWindowDrawList();
     float kx = left + width * normalizedValue();
-    list->AddRectFilled(ImVec2(left, cy - track * 0.5f), ImVec2(left + width, cy + track * 0.5f),
+    UiStyle::fillRect(list, ImVec2(left, cy - track * 0.5f), ImVec2(left + width, cy + track * 0.5f),
                         UiStyle::u32(UiStyle::control), track);
-    list->AddRectFilled(ImVec2(left, cy - track * 0.5f), ImVec2(kx, cy + track * 0.5f), UiStyle::u32(UiStyle::accent),
+    UiStyle::fillRect(list, ImVec2(left, cy - track * 0.5f), ImVec2(kx, cy + track * 0.5f), UiStyle::u32(UiStyle::accent),
                         track);
-    list->AddCircleFilled(ImVec2(kx, cy), dragging ? knob * 1.15f : knob, UiStyle::u32(UiStyle::text));
+    UiStyle::fillCircle(list, ImVec2(kx, cy), dragging ? knob * 1.15f : knob, UiStyle::u32(UiStyle::text));
     ImGui::EndDisabled();
     if (dragging) setValue(target);
 }

@@ -19,9 +19,9 @@ void Toggle::draw(const UiDrawContext& context) {
     float h = std::min(r.height * 0.6f, r.width * 0.5f), w = h * 2;
     ImVec2 a(r.x + r.width - w, r.y + (r.height - h) * 0.5f), b(a.x + w, a.y + h);
     ImDrawList* list = ImGui::GetWindowDrawList();
-    list->AddRectFilled(a, b, UiStyle::u32(on ? UiStyle::accent : UiStyle::control), h * 0.5f);
+    UiStyle::fillRect(list, a, b, UiStyle::u32(on ? UiStyle::accent : UiStyle::control), h * 0.5f);
     float knobX = on ? b.x - h * 0.5f : a.x + h * 0.5f;
-    list->AddCircleFilled(ImVec2(knobX, a.y + h * 0.5f), h * 0.4f, UiStyle::u32(UiStyle::text));
+    UiStyle::fillCircle(list, ImVec2(knobX, a.y + h * 0.5f), h * 0.4f, UiStyle::u32(UiStyle::text));
     ImGui::EndDisabled();
     if (pressed) setIsOn(!on);
 }

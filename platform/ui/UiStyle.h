@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "platform/sys/Text.h"
@@ -31,6 +32,16 @@ public:
     static ImU32 u32(const Color& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
     static ImVec2 min(const UiRect& r) { return {r.x, r.y}; }
     static ImVec2 max(const UiRect& r) { return {r.x + r.width, r.y + r.height}; }
+    // A filled rectangle with rounded corners, and a filled circle. ImGui 1.86 divides by zero on a
+    // corner or circle radius between 0 and a millionth of a pixel (a slider's bar just over its
+    // rounding wide, a row shrinking to nothing): radii under half a pixel draw square or nothing.
+    static void fillRect(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding) {
+        rounding = std::min({rounding, std::fabs(b.x - a.x) * 0.5f - 1, std::fabs(b.y - a.y) * 0.5f - 1});
+        list->AddRectFilled(a, b, colour, rounding >= 0.5f ? rounding : 0.0f);
+    }
+    static void fillCircle(ImDrawList* list, ImVec2 centre, float radius, ImU32 colour) {
+        if (radius >= 0.5f) list->AddCircleFilled(centre, radius, colour);
+    }
     // Places the next ImGui item on the rectangle; false when there is nothing to place.
     static bool place(const UiRect& r) {
         if (r.empty()) return false;

@@ -3,10 +3,9 @@
 // reload: the fluid starts afresh and a drag stirs it, the settings and the sound are as they were.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import puppeteer from 'puppeteer-core';
 import { brightness, drag, openApp, readCanvas, runFrames, sharedBrowser, startFluid, startServer,
          storedSettings } from './harness.mjs';
+import { openEngine } from './engines.mjs';
 
 const session = sharedBrowser();
 
@@ -64,76 +63,36 @@ test('a lost context comes back: the fluid starts afresh and stirs, the rest car
   await page.close();
 });
 
-// Firefox: WebGL needs an X display even headless, so the test starts its own Xvfb; it is driven
-// over WebDriver BiDi, and its touches go through BiDi's input actions.
-async function startXvfb() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x600x24', '-nolisten', 'tcp'],
-                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    server.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
-  });
-  process.on('exit', () => server.kill());
-  return { display, stop: () => server.kill() };
-}
-
-async function touchDrag(page, [[x0, y0], [x1, y1]], steps) {
-  const context = page.mainFrame().browsingContext;
-  const act = (actions) => context.performActions([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions }]);
-  await act([{ type: 'pointerMove', x: x0, y: y0 }, { type: 'pointerDown', button: 0 }]);
-  await runFrames(page, 1);
-  for (let step = 1; step <= steps; ++step) {
-    const t = step / steps;
-    await act([{ type: 'pointerMove', x: Math.round(x0 + (x1 - x0) * t), y: Math.round(y0 + (y1 - y0) * t) }]);
-    await runFrames(page, 1);
-  }
-  await act([{ type: 'pointerUp', button: 0 }]);
-}
-
+// Firefox through the shared driver (its own Xvfb, BiDi touches): the same page of the app as the
+// engines' table opens.
 test('Firefox: a lost context comes back and the fluid stirs', async () => {
-  const x = await startXvfb();
   const server = await startServer();
-  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-                                           headless: true, env: { ...process.env, DISPLAY: x.display } });
+  const engine = await openEngine('firefox');
   try {
-    const page = await browser.newPage();
-    const errors = [], log = [];
-    page.on('console', (message) => log.push(message.text()));
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.evaluateOnNewDocument(() => {
-      if (location.protocol === 'http:' && localStorage.getItem('vortelle:prefs.json') === null)
-        localStorage.setItem('vortelle:prefs.json', '{"tutorialShown": 1}');
-    });
-    await page.setViewport({ width: 180, height: 390, deviceScaleFactor: 1 });
-    await page.goto(`${server.url}?step=1&fixed-dt=0.016&seed=7`, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.vortelleStarted === true, { timeout: 120000 });
-    await startFluid(page, 20);
-    const settings = await storedSettings(page);
+    const page = await engine.newPage();
+    await page.open(server.url);
+    await page.startFluid(20);
+    const settings = await page.storedSettings();
 
     await loseContext(page);
     const framesBefore = await page.evaluate(() => Module.vortelleFrames);
-    await runFrames(page, 2);
+    await page.runFrames(2);
     assert.equal(await page.evaluate(() => Module.vortelleFrames), framesBefore, 'no frames run without a context');
     await restoreContext(page);
-    await runFrames(page, 2);
-    assert.ok(log.some((line) => line.startsWith('The graphics context is back')), log.join('\n'));
-    const afresh = await readCanvas(page);
-    await touchDrag(page, [[40, 300], [140, 300]], 5);
-    await runFrames(page, 3);
-    const stirred = await readCanvas(page);
+    await page.runFrames(2);
+    assert.ok(page.log.some((line) => line.startsWith('The graphics context is back')), page.log.join('\n'));
+    const afresh = await page.readCanvas();
+    await page.drag([40, 300], [140, 300], 5);
+    await page.runFrames(2);
+    const stirred = await page.readCanvas();
     const near = brightness(stirred, 90, 300, 10) - brightness(afresh, 90, 300, 10);
     const far = Math.abs(brightness(stirred, 90, 80, 10) - brightness(afresh, 90, 80, 10));
     assert.ok(near > 8, `the drag after the restore brightened its path by ${near.toFixed(1)}`);
     assert.ok(near > 3 * far, `near ${near.toFixed(1)} against far ${far.toFixed(1)}`);
-    assert.deepEqual(await storedSettings(page), settings, 'the settings are as they were');
-    assert.deepEqual(errors, []);
+    assert.deepEqual(await page.storedSettings(), settings, 'the settings are as they were');
+    assert.deepEqual(page.errors, []);
   } finally {
-    await browser.close();
+    await engine.close();
     server.stop();
-    x.stop();
   }
 });

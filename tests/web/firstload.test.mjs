@@ -3,8 +3,7 @@
 // Latin, Greek and Cyrillic drawn in their own letters (other scripts in the replacement glyph).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { difference, launchBrowser, openApp, readCanvas, runFrames, siteDir, startFluid, startServer, storedSettings,
-         tap } from './harness.mjs';
+import { controlBox, difference, launchBrowser, openApp, readCanvas, runFrames, siteDir, startFluid, startServer, storedSettings, tap, tapControl } from './harness.mjs';
 
 const session = { requests: [] };
 before(async () => {
@@ -73,11 +72,12 @@ test('a first visit downloads each file once, compressed, with one settings docu
 test('a preset name typed in Latin, Greek and Cyrillic draws in its own letters', async () => {
   const { page, errors } = await openApp(session.browser, session.server.url, { width: 270, height: 585 });
   await startFluid(page, 40);
-  await tap(page, 50, 40);  // the menu button
+  await tapControl(page, 'MenuButton');
   await runFrames(page, 60);
-  await tap(page, 143, 325);  // the "Save as ..." row's name field
+  const field = await controlBox(page, 'Presets/Save as .../InputField');  // the "Save as ..." row's name field
+  await tapControl(page, 'Presets/Save as .../InputField');
   await runFrames(page, 2);
-  const start = [108, 325];  // the first letter of a typed name, at the field's left
+  const start = [Math.round(field.x + 12), Math.round(field.y + field.height / 2)];  // where a typed name begins
   // The field as it shows `text`, which is then erased again; keys are held over a frame.
   const shown = async (text) => {
     await page.keyboard.type(text);
@@ -106,7 +106,7 @@ test('a preset name typed in Latin, Greek and Cyrillic draws in its own letters'
   const name = 'Vortex Βόρτεξ Вихрь';
   await page.keyboard.type(name);
   await runFrames(page, 2);
-  await tap(page, 220, 325);  // Save
+  await tapControl(page, 'Presets/Save as .../Accept');
   await runFrames(page, 10);
   const presets = JSON.stringify((await storedSettings(page)).Presets);
   assert.ok(presets.includes(JSON.stringify(name)), presets.slice(0, 300));

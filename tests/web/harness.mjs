@@ -208,6 +208,25 @@ export async function tap(page, x, y) {
   await cdp.detach();
 }
 
+// Where the interface object at `path` lies, found by name through the app's own interface tree:
+// { x, y, width, height } in CSS px, or null when it is not shown. `path` is an object's name
+// ("MenuButton", "RecBtn"), a menu row's section and label ("Fluid/Speed"), then child names
+// ("Presets/Save as .../InputField", "menuWindow/Window/scrollView").
+export async function controlBox(page, path) {
+  return page.evaluate((name) => Module.vortelleControlBox(name), path);
+}
+
+// The middle of a control's box, rounded to CSS px; fails when the control is not shown.
+export function centreOf(box, path) {
+  assert.ok(box, `${path} is not on the screen`);
+  return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+}
+
+// A tap in the middle of the control at `path` (see controlBox).
+export async function tapControl(page, path) {
+  await tap(page, ...centreOf(await controlBox(page, path), path));
+}
+
 // The settings document as the page stored it (null when nothing is stored).
 export async function storedSettings(page) {
   return page.evaluate(() => {

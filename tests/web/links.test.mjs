@@ -3,13 +3,15 @@
 // stays where it is, running.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { brightness, launchBrowser, openApp, readCanvas, runFrames, startFluid, startServer, tap } from './harness.mjs';
+import { brightness, centreOf, controlBox, launchBrowser, openApp, readCanvas, runFrames, startFluid, startServer, tap,
+         tapControl } from './harness.mjs';
 
-const contactRow = 316;  // its height on the page once the menu is scrolled to its end, above the fullscreen button
+// The contact row's links, found by name in the menu's list once it is scrolled to its end.
+const contactLink = (name) => `menuWindow/Window/scrollView/contentWrapper/ContactRow/${name}`;
 
 // Opens the menu and scrolls it to its end with the mouse wheel, where the contact row is.
 async function openContactRow(page) {
-  await tap(page, 38, 40);  // the menu button
+  await tapControl(page, 'MenuButton');
   await runFrames(page, 30);
   await page.mouse.move(90, 300);
   for (let notch = 1; notch <= 100; ++notch) {
@@ -31,9 +33,9 @@ test('the contact row opens web links in a new tab and the mail link in the mail
     await openContactRow(page);
     const browserSession = await browser.target().createCDPSession();
 
-    for (const [caption, x, url] of [['Rate the app', 43, 'https://vortelle.app/rate'], ['Follow', 140, 'https://vortelle.app/social']]) {
+    for (const [caption, name, url] of [['Rate the app', 'Rate', 'https://vortelle.app/rate'], ['Follow', 'Social', 'https://vortelle.app/social']]) {
       const opened = browser.waitForTarget((target) => target.url() === url, { timeout: 30000 });
-      await tap(page, x, contactRow);
+      await tapControl(page, contactLink(name));
       const tab = await opened;
       const { targetInfos } = await browserSession.send('Target.getTargets');
       const info = targetInfos.find((target) => target.url === url);
@@ -50,7 +52,8 @@ test('the contact row opens web links in a new tab and the mail link in the mail
     const newTab = new Promise((resolve) => browser.once('targetcreated', (target) => resolve({ tab: target.url() })));
     await page.evaluate(() => { window.stillTheSamePage = true; });
     // "Write to us". A tab in front would stop the page's frames, the tap's own included.
-    const tapped = tap(page, 93, contactRow).then(() => runFrames(page, 10)).then(() => ({}));
+    const mail = centreOf(await controlBox(page, contactLink('Mail')), 'Mail');
+    const tapped = tap(page, ...mail).then(() => runFrames(page, 10)).then(() => ({}));
     tapped.catch(() => {});
     const { tab } = await Promise.race([tapped, newTab]);
     assert.equal(tab, undefined, 'the mail link opened a new tab');

@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { catchDownloads, decodePicture, difference, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+import { catchDownloads, decodePicture, difference, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid,
+         tapControl } from './harness.mjs';
 
 const session = sharedBrowser();
 
@@ -85,7 +86,7 @@ test('the Shot button and F12 hand over a PNG of the canvas without the buttons'
   // 200 wide, so the buttons and the fluid between them have room.
   const { page, log, errors } = await openApp(session.browser, session.server.url, { width: 200, height: 400 });
   await startFluid(page, 30);
-  await tap(page, 160, 40);  // the Shot button, top right
+  await tapControl(page, 'ScreenshotBtn');
   const canvas = await readCanvas(page);  // the frame the shot was taken of
   const shot = await downloads.next();
   assert.match(shot.name, /^Vortelle \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/);

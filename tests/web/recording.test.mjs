@@ -5,13 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { catchDownloads, drag, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tap } from './harness.mjs';
+import { catchDownloads, drag, framesUntilLogged, openApp, readCanvas, runFrames, sharedBrowser, startFluid, tapControl } from './harness.mjs';
 
 const session = sharedBrowser();
 const frameSeconds = 1 / 30;
 // A small page, so the browser films and encodes few pixels.
 const screen = { width: 200, height: 390 };
-const recButton = [160, 104];  // CSS pixels
 
 
 function probe(file) {
@@ -70,7 +69,7 @@ test('two seconds of stirring give a file of the fluid without the interface, wi
   await startFluid(page, 40);  // the loading panel has gone
 
   const readBacksBefore = await page.evaluate(() => window.readBacks);
-  await tap(page, ...recButton);  // also the gesture that starts the sound
+  await tapControl(page, 'RecBtn');  // also the gesture that starts the sound
   let frames = 2;
   for (let round = 0; frames * frameSeconds < 2; ++round) {
     await drag(page, [[[30, 200 + round % 4 * 30], [150, 330]]], 4);
@@ -132,7 +131,7 @@ test('a browser without MediaRecorder, and a recorder that fails, reset the butt
   const { page, log } = await openApp(session.browser, session.server.url, screen);
   await startFluid(page, 40);
   await page.evaluate(() => { window.keptRecorder = window.MediaRecorder; delete window.MediaRecorder; });
-  await tap(page, ...recButton);
+  await tapControl(page, 'RecBtn');
   await runFrames(page, 2);
   assert.ok(log.includes('The recording could not be started: this browser cannot record video (no MediaRecorder)'),
             log.join('\n'));
@@ -143,13 +142,13 @@ test('a browser without MediaRecorder, and a recorder that fails, reset the butt
       constructor(...args) { super(...args); window.lastRecorder = this; }
     };
   });
-  await tap(page, ...recButton);
+  await tapControl(page, 'RecBtn');
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
   await runFrames(page, 3);
   await page.evaluate(() => window.lastRecorder.dispatchEvent(new Event('error')));
   assert.ok(await framesUntilLogged(page, log, "The recording could not be finished: the browser's recorder failed"),
             log.join('\n'));
-  await tap(page, ...recButton);  // ready again
+  await tapControl(page, 'RecBtn');  // ready again
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 2, log.join('\n'));
   await page.close();
 });
@@ -169,7 +168,7 @@ test('at 62.5 frames a second the view is copied 30 times a second of the app\'s
   await page.evaluateOnNewDocument(countCopies);
   const { log } = await openApp(session.browser, session.server.url, { page, ...screen, query: { 'fixed-dt': '0.016' } });
   await startFluid(page, 10);
-  await tap(page, ...recButton);
+  await tapControl(page, 'RecBtn');
   assert.equal(log.filter((line) => line.startsWith('Recording started')).length, 1, log.join('\n'));
   const before = await page.evaluate(() => window.copies);
   await runFrames(page, 50);  // 0.8 s: 24 frames of the video

@@ -2,7 +2,8 @@
 // was changed or saved as a preset is still there after a reload; an unreadable store is kept aside.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { difference, openApp, readCanvas, runFrames, sharedBrowser, startFluid, storedSettings, tap, withScript } from './harness.mjs';
+import { controlBox, difference, openApp, readCanvas, runFrames, sharedBrowser, startFluid, storedSettings, tap, tapControl,
+         withScript } from './harness.mjs';
 
 const session = sharedBrowser();
 
@@ -12,12 +13,12 @@ test('menu changes and a named preset survive a reload', async () => {
   await withScript(page, [
     { t: 1.2, menu: ['Bloom', 'Enabled'], set: true },
     { t: 1.2, menu: ['Fluid', 'Speed'], set: 0.5 },
-    { t: 1.3, menu: ['Presets', 'Save as ...'], set: 'Calm' },
+    { t: 1.3, menu: ['Presets', 'Save as ...'], set: 'Drift' },  // a name no built-in preset has
   ]);
   const first = await openApp(session.browser, session.server.url, { page });
   await startFluid(page, 40);
   const closed = await readCanvas(page);
-  await tap(page, 38, 40);  // the menu button, top left
+  await tapControl(page, 'MenuButton');
   await runFrames(page, 12);
   const open = await readCanvas(page);
   assert.ok(difference(closed, open, 90, 250, 80) > 10, 'the menu opened over the fluid');
@@ -31,7 +32,7 @@ test('menu changes and a named preset survive a reload', async () => {
   settings = await storedSettings(page);
   assert.equal(settings.sections.Bloom.Enabled.current, true);
   assert.equal(settings.sections.Fluid.Speed.current, 0.5);
-  assert.ok(JSON.stringify(settings.Presets).includes('Calm'), 'the preset is listed');
+  assert.ok(settings.Presets['Choose ...'].all.some((preset) => preset.name === 'Drift'), 'the preset is listed');
   assert.deepEqual(first.errors, []);
   await page.close();
 });
@@ -60,17 +61,17 @@ test('the preset name field brings up the keyboard, and typed text reaches it', 
   // field wants text.
   const { page, errors } = await openApp(session.browser, session.server.url, { width: 270, height: 585 });
   await startFluid(page, 40);
-  await tap(page, 50, 40);  // the menu button
+  await tapControl(page, 'MenuButton');
   await runFrames(page, 60);
-  const field = [143, 325];  // the "Save as ..." row's name field
-  await tap(page, ...field);
+  const field = await controlBox(page, 'Presets/Save as .../InputField');  // the "Save as ..." row's name field
+  await tapControl(page, 'Presets/Save as .../InputField');
   await runFrames(page, 2);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry');
   const empty = await readCanvas(page);
   await page.keyboard.type('Calm');
   await runFrames(page, 2);
   const typed = await readCanvas(page);
-  const start = [115, 325];  // where a typed name begins, at the field's left
+  const start = [Math.round(field.x + 12), Math.round(field.y + field.height / 2)];  // where a typed name begins
   assert.ok(difference(empty, typed, start[0], start[1], 8) > 10, 'the typed name shows in the field');
   await tap(page, 40, 540);  // away from the menu: the field lets go, and so does the keyboard
   await runFrames(page, 2);

@@ -172,6 +172,15 @@
         Module._vortelle_run_frames(count);
       });
     },
+    // Tests (?step): where the interface object at `path` lies ("MenuButton", "Fluid/Speed" for a
+    // menu row, "Presets/Save as .../InputField"), in CSS pixels of the page; null when not shown.
+    vortelleControlBox: function(path) {
+      if (!Module.vortelleStepping) return null;
+      var box = Module.ccall('vortelle_control_box', 'string', ['string'], [path]).split(' ').map(Number);
+      if (box.length !== 4) return null;
+      var place = canvas.getBoundingClientRect(), scale = place.width / canvas.width;
+      return { x: place.left + box[0] * scale, y: place.top + box[1] * scale, width: box[2] * scale, height: box[3] * scale };
+    },
     vortelleFirstFrame: function() {
       window.vortelleStartupMs = performance.now();  // since the navigation began
       console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
@@ -187,11 +196,6 @@
       return {};  // the exports come through receiveInstance
     },
   };
-  // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
-  if (typeof window.vortelleScript === 'string') {
-    Module.arguments.push('--script', '/input.jsonl');
-    Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
-  }
   // A look link pasted into the address bar of the open page changes only the fragment: start again
   // with it, as a new page would.
   window.addEventListener('hashchange', function() {
@@ -223,8 +227,19 @@
     if (Module.vortelleTextWanted && document.activeElement !== entry) entry.focus({ preventScroll: true });
   }, true);
 
-  var script = document.createElement('script');
-  script.src = 'vortelle.js';
-  script.onerror = function() { showMessage('Vortelle could not be loaded.'); };
-  document.body.appendChild(script);
+  function loadApp() {
+    // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
+    if (typeof window.vortelleScript === 'string') {
+      Module.arguments.push('--script', '/input.jsonl');
+      Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
+    }
+    var script = document.createElement('script');
+    script.src = 'vortelle.js';
+    script.onerror = function() { showMessage('Vortelle could not be loaded.'); };
+    document.body.appendChild(script);
+  }
+  // ?step&hold (tests whose driver cannot run a script before the page's own): the page waits with
+  // the app until the test has prepared it and calls vortelleLoad().
+  if (Module.vortelleStepping && query.has('hold')) window.vortelleLoad = loadApp;
+  else loadApp();
 })();

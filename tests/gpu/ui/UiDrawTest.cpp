@@ -2,6 +2,8 @@
 // Mesa) and drives it with SDL events, as the app does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
@@ -170,6 +172,21 @@ TEST_F(UiDrawFixture, DraggingAScrollViewScrollsWithoutClicking) {
     for (int i = 0; i < 10; ++i) host.runFrame();
     EXPECT_GT(scroll.offset(), released);  // it glides on
     EXPECT_EQ(clicks, 0);
+}
+
+// A slider whose filled bar is a hair over twice its corner radius wide asks ImGui for a corner
+// radius of less than a millionth of a pixel, which ImGui 1.86 divides by zero on (it took the
+// page down while a menu scrolled). Every value a float can hold around there draws.
+TEST_F(UiDrawFixture, ASliderDrawsAtEveryValueNearItsRoundingsEdge) {
+    GameObject& row = make("Slider", nullptr, {0, 50}, {300, 48});
+    auto& slider = row.addComponent<Slider>();
+    float value = 2.0f / 272;  // the bar: 2 pixels of a 272-pixel track (knobs of 14 at each end)
+    value = std::nextafter(value, 0.0f);
+    for (int i = 0; i < 24; ++i, value = std::nextafter(value, 1.0f)) {
+        slider.setValueWithoutNotify(value);
+        host.runFrame();
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiProbe.h"
 #include "platform/ui/UiTree.h"
 #include "platform/ui/VerticalLayout.h"
 
@@ -364,6 +366,33 @@ TEST_F(ScrollFixture, DragScrollsAfterTheThresholdThenGlidesAndStopsAtTheEnd) {
     scroll->setOffset(100);
     UiSystem::isOverInterface({0, 0});
     EXPECT_FLOAT_EQ(row(0).y, 8);
+}
+
+// The probe the browser tests find controls by: a name the scene holds or the app's finder knows,
+// then child names; only what is shown, where the layout put it.
+TEST_F(UiFixture, TheProbeFindsShownControlsByNameAndChildPath) {
+    GameObject& list = make("List", nullptr, {0, 100}, {400, 100});
+    list.addComponent<ScrollView>();
+    GameObject& row = sliderRow(&list);
+    row.getComponent<RectTransform>()->size.x = 400;
+    make("Below", &list, {0, 300}, {100, 40});  // outside the list's view
+    UiProbe::setFinder([&](const std::string& name) { return name == "Fluid/Speed" ? &row : nullptr; });
+    UiLayout::layout(canvas, 400, 800);
+
+    auto slider = UiProbe::box("Fluid/Speed/Slider");
+    ASSERT_TRUE(slider);
+    EXPECT_FLOAT_EQ(slider->x, 150);
+    EXPECT_FLOAT_EQ(slider->y, 100);
+    EXPECT_FLOAT_EQ(slider->width, 200);
+    EXPECT_TRUE(UiProbe::box("Fluid/Speed"));
+    EXPECT_TRUE(UiProbe::box("List/SliderRow/ParamName"));  // by the scene's names alone
+    EXPECT_FALSE(UiProbe::box("Below")) << "scrolled out of view";
+    EXPECT_FALSE(UiProbe::box("Fluid/Speed/Missing"));
+    EXPECT_FALSE(UiProbe::box("Nothing/Here"));
+    EXPECT_FALSE(UiProbe::box(""));
+    row.setActive(false);
+    EXPECT_FALSE(UiProbe::box("Fluid/Speed/Slider")) << "hidden";
+    UiProbe::setFinder(nullptr);
 }
 
 }  // namespace
