@@ -131,8 +131,10 @@ TEST(PreferenceStore, TwoWritersOfOneFolderKeepEachOthersValues) {
     b.setInt("fromB", 2);
     b.setString("list", "b");
     b.flush();
-    a.setInt("fromA", 1);
+    // The shared key first: the writer may take the two changes in one write or in two, and either
+    // way the first write is the one that meets the other writer's "b".
     a.setString("list", "a");
+    a.setInt("fromA", 1);
     a.flush();
     auto file = nlohmann::json::parse(readText(dir.path / "prefs.json"));
     EXPECT_EQ(file["fromA"], 1);
