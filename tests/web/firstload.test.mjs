@@ -101,15 +101,17 @@ test('a preset name typed in Latin, Greek and Cyrillic draws in its own letters'
     assert.ok(difference(empty, picture, ...start, 8) > 10, `${letter} shows`);
     assert.ok(difference(han, picture, ...start, 8) > 10, `${letter} is not the replacement glyph`);
   }
-  assert.ok(difference(empty, await readCanvas(page), ...start, 8) < 2, 'the probes were erased');
+  // The probes are gone again: the name saved below is exactly what is typed next (the field's
+  // caret blinks on the app's clock, so its picture is no measure of an empty field).
 
   const name = 'Vortex Βόρτεξ Вихрь';
   await page.keyboard.type(name);
   await runFrames(page, 2);
   await tapControl(page, 'Presets/Save as .../Accept');
   await runFrames(page, 10);
-  const presets = JSON.stringify((await storedSettings(page)).Presets);
-  assert.ok(presets.includes(JSON.stringify(name)), presets.slice(0, 300));
+  const presets = (await storedSettings(page)).Presets;
+  const names = presets['Choose ...'].all.map((preset) => preset.name);
+  assert.ok(names.includes(name), JSON.stringify(names));
   assert.deepEqual(errors, []);
   await page.close();
 });

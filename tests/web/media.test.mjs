@@ -157,10 +157,12 @@ test('a file that is no picture, and one over the size limit, are refused and ch
   }));
   const stored = await kept();
 
-  for (const [file, reason] of [[text, /^Couldn't load the picture notes\.png: not a readable picture$/],
-                                [huge, /^Couldn't load the picture huge\.jpg: .*huge\.jpg is too large to be a picture$/]]) {
+  // The page reads a chosen file as far as one byte past the size limit before the app checks it:
+  // for the huge one that read takes the browser a while, however many frames run meanwhile.
+  for (const [file, reason, frames] of [[text, /^Couldn't load the picture notes\.png: not a readable picture$/, 60],
+                                        [huge, /^Couldn't load the picture huge\.jpg: .*huge\.jpg is too large to be a picture$/, 1200]]) {
     await pickWithF9(page, file);
-    await framesUntilLogged(page, log, reason);
+    await framesUntilLogged(page, log, reason, frames);
     await runFrames(page, 2);
     const now = await kept();
     assert.equal(now.photo, stored.photo, 'Photo.png is unchanged');
