@@ -3,7 +3,7 @@
 // Latin, Greek and Cyrillic drawn in their own letters (other scripts in the replacement glyph).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controlBox, difference, launchBrowser, openApp, readCanvas, runFrames, siteDir, startFluid, startServer, storedSettings, tap, tapControl } from './harness.mjs';
+import { difference, launchBrowser, openApp, openNameField, readCanvas, runFrames, siteDir, startFluid, startServer, storedSettings, tap, tapControl } from './harness.mjs';
 
 const session = { requests: [] };
 before(async () => {
@@ -70,14 +70,7 @@ test('a first visit downloads each file once, compressed, with one settings docu
 });
 
 test('a preset name typed in Latin, Greek and Cyrillic draws in its own letters', async () => {
-  const { page, errors } = await openApp(session.browser, session.server.url, { width: 270, height: 585 });
-  await startFluid(page, 40);
-  await tapControl(page, 'MenuButton');
-  await runFrames(page, 60);
-  const field = await controlBox(page, 'Presets/Save as .../InputField');  // the "Save as ..." row's name field
-  await tapControl(page, 'Presets/Save as .../InputField');
-  await runFrames(page, 2);
-  const start = [Math.round(field.x + 12), Math.round(field.y + field.height / 2)];  // where a typed name begins
+  const { page, errors, start } = await openNameField(session.browser, session.server.url);
   // The field as it shows `text`, which is then erased again; keys are held over a frame.
   const shown = async (text) => {
     await page.keyboard.type(text);

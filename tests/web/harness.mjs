@@ -227,6 +227,20 @@ export async function tapControl(page, path) {
   await tap(page, ...centreOf(await controlBox(page, path), path));
 }
 
+// A page at 270 x 585 with the menu open and the "Save as ..." row's name field tapped, so it takes
+// typing: the page, its errors, the field's box and where a typed name begins.
+export async function openNameField(browser, url) {
+  const { page, errors } = await openApp(browser, url, { width: 270, height: 585 });
+  await startFluid(page, 40);
+  await tapControl(page, 'MenuButton');
+  await runFrames(page, 60);
+  const path = 'Presets/Save as .../InputField';
+  const field = await controlBox(page, path);
+  await tapControl(page, path);
+  await runFrames(page, 2);
+  return { page, errors, field, start: [Math.round(field.x + 12), Math.round(field.y + field.height / 2)] };
+}
+
 // The settings document as the page stored it (null when nothing is stored).
 export async function storedSettings(page) {
   return page.evaluate(() => {

@@ -2,8 +2,7 @@
 // was changed or saved as a preset is still there after a reload; an unreadable store is kept aside.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controlBox, difference, openApp, readCanvas, runFrames, sharedBrowser, startFluid, storedSettings, tap, tapControl,
-         withScript } from './harness.mjs';
+import { controlBox, difference, openApp, openNameField, readCanvas, runFrames, sharedBrowser, startFluid, storedSettings, tap, tapControl, withScript } from './harness.mjs';
 
 const session = sharedBrowser();
 
@@ -59,19 +58,12 @@ test('an unreadable store is kept aside and the app starts with defaults', async
 test('the preset name field brings up the keyboard, and typed text reaches it', async () => {
   // A phone shows its keyboard only for a focused HTML input: the page focuses its own while the
   // field wants text.
-  const { page, errors } = await openApp(session.browser, session.server.url, { width: 270, height: 585 });
-  await startFluid(page, 40);
-  await tapControl(page, 'MenuButton');
-  await runFrames(page, 60);
-  const field = await controlBox(page, 'Presets/Save as .../InputField');  // the "Save as ..." row's name field
-  await tapControl(page, 'Presets/Save as .../InputField');
-  await runFrames(page, 2);
+  const { page, errors, start } = await openNameField(session.browser, session.server.url);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry');
   const empty = await readCanvas(page);
   await page.keyboard.type('Calm');
   await runFrames(page, 2);
   const typed = await readCanvas(page);
-  const start = [Math.round(field.x + 12), Math.round(field.y + field.height / 2)];  // where a typed name begins
   assert.ok(difference(empty, typed, start[0], start[1], 8) > 10, 'the typed name shows in the field');
   await tap(page, 40, 540);  // away from the menu: the field lets go, and so does the keyboard
   await runFrames(page, 2);
