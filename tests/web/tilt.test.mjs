@@ -31,20 +31,22 @@ async function run({ width, height, landscape }, reading) {
   await page.evaluateOnNewDocument(() => {
     window.addEventListener('devicemotion', (event) => { if (event.isTrusted) event.stopImmediatePropagation(); }, true);
   });
-  // Tilt on; no curls; the opening bursts fade at once (a rebuild carries the dye over), so the
-  // one burst of the test's tap is all the dye there is.
+  // Tilt on; no curls. A rebuild carries the dye over, so the opening bursts are faded out instead:
+  // dye at the quickest fade for four seconds keeps under a hundredth of its strength, and the
+  // one burst of the test's tap (at 4.5 s or later) is all the dye there is. Else the rest of the
+  // opening dye, lying still along the walls, outweighs the burst in the picture's centre.
   await withScript(page, [
     { t: 0.1, menu: ['Device', 'Gyrosensor'], set: true },
     { t: 0.1, menu: ['Fluid', 'Vorticity'], set: 0 },
     { t: 0.1, menu: ['Device', 'Gyro force'], set: 0.3 },
     { t: 0.1, menu: ['Fluid', 'Durability'], set: 0 },
     { t: 1.0, menu: ['Fluid', 'Resolution'], set: 'Medium' },
-    { t: 1.1, menu: ['Fluid', 'Durability'], set: 3 },
+    { t: 4.2, menu: ['Fluid', 'Durability'], set: 3 },
   ]);
   const { log, errors } = await openApp(session.browser, session.server.url, { page, width, height });
   // Turned after the load: the harness sets an upright viewport.
   if (landscape) await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
-  await startFluid(page, 80);
+  await startFluid(page, 280);  // 280 frames of 16 ms: past the fade above
   // A real touch: the burst of dye to push, and the gesture within which the browser is asked
   // for the sensor.
   await tap(page, Math.round(width / 2), Math.round(height / 2));
