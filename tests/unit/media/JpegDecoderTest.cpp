@@ -90,7 +90,9 @@ TEST(JpegDecoder, InkFilesAndUnusualSamplingDecodeToTheirColoursAlsoScaled) {
                 EXPECT_EQ(image->height, side * 3 / 4) << kind.name;
                 expectNear(*image, image->width / 4, image->height / 2, 255, 0, 0, kind.name);
                 expectNear(*image, image->width * 3 / 4, image->height / 2, 0, 0, 255, kind.name);
-                if (channels == 4) EXPECT_EQ(image->pixels[3], 255) << kind.name;
+                if (channels == 4) {
+                    EXPECT_EQ(image->pixels[3], 255) << kind.name;
+                }
             }
         }
     }
