@@ -69,6 +69,6 @@ void PictureLoad::abandon() {
 bool PictureLoad::ready() const { return result.valid() && done(result); }
 
 PictureLoad::Result PictureLoad::take() {
-    if (!result.valid()) return {std::nullopt, "the picture was already taken"};
+    if (!result.valid()) return {std::nullopt, "the picture was already taken", {}};
     return result.get();
 }

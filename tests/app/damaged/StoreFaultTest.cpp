@@ -137,7 +137,9 @@ TEST_P(DamagedSettingsText, KeepsTheUsersValuesAndSaveStillWorks) {
     EXPECT_EQ(all.back()["name"], "Mine");
     EXPECT_EQ(all.back()["value"]["Fluid"]["Splat Force"]["current"], 12.5);
     EXPECT_EQ(prefs.contains("settings.unreadable"), GetParam().keptAside) << run.output;
-    if (GetParam().keptAside) EXPECT_EQ(prefs["settings.unreadable"], text);
+    if (GetParam().keptAside) {
+        EXPECT_EQ(prefs["settings.unreadable"], text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,6 +103,8 @@ TEST(LookLinkApp, TheUsersOwnLookComesBackUnlessTheyKeepTheSharedOne) {
         EXPECT_EQ(after["sections"]["Fluid"]["Splat Force"]["current"], 20);
         EXPECT_EQ(presetNamed(after, "From a friend") != nullptr, answer.preset);
         after["sections"]["Fluid"]["Splat Force"] = before["sections"]["Fluid"]["Splat Force"];
-        if (!answer.preset) EXPECT_EQ(after, before) << "exactly as it was";
+        if (!answer.preset) {
+            EXPECT_EQ(after, before) << "exactly as it was";
+        }
     }
 }

@@ -61,7 +61,9 @@ TEST(MenuApp, AScriptNamingNoRowOrAValueItsRowRefusesStopsWithExitCodeTwo) {
         auto run = box.run({"--headless", "--size", "270x585", "--fixed-dt", "0.0166", "--script", box.path("bad.jsonl").string()});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        if (c.never) EXPECT_EQ(run.output.find(c.never), std::string::npos) << run.output;
+        if (c.never) {
+            EXPECT_EQ(run.output.find(c.never), std::string::npos) << run.output;
+        }
     }
 }
 

@@ -141,7 +141,9 @@ TEST_F(WindowManager, AfterFullscreenTogglesAndKeyBurstsTheButtonsAreDrawnAndMen
         long lowBefore = before.controlPixels(0, before.height * 3 / 4, before.width, before.height);
         long lowAfter = after.controlPixels(0, after.height * 3 / 4, after.width, after.height);
         long lowAgain = second.controlPixels(0, second.height * 3 / 4, second.width, second.height);
-        if (c.menuClosed) EXPECT_GT(lowAfter, lowBefore + 2 * menuPixels) << "the menu's rows after the tap on Menu";
+        if (c.menuClosed) {
+            EXPECT_GT(lowAfter, lowBefore + 2 * menuPixels) << "the menu's rows after the tap on Menu";
+        }
         EXPECT_GT(std::abs(lowAfter - lowAgain), 2 * menuPixels) << "each tap on Menu opens or closes the menu";
     }
 }

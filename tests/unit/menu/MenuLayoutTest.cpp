@@ -67,10 +67,14 @@ TEST_F(MenuFixture, ThePanelAndItsDialogsFitEveryWindowClearOfTheButtons) {
         everyRowControlInside(*menu->contentWrapper, panel, where);
         const GameObject* buttons[] = {made.menuButton, made.screenshotButton, made.recordButton};
         for (const GameObject* button : buttons) EXPECT_FALSE(overlaps(rectOf(button), panel)) << where << " " << button->name();
-        if (c.w <= c.h) EXPECT_NEAR(panel.x, c.w - (panel.x + panel.width), 1.0f) << where << ": centred in portrait";
+        if (c.w <= c.h) {
+            EXPECT_NEAR(panel.x, c.w - (panel.x + panel.width), 1.0f) << where << ": centred in portrait";
+        }
         // The panel's own controls (title, Help, the scroll view) lie wholly inside it.
         for (const GameObject* child : window->children())
-            if (child->activeSelf()) EXPECT_TRUE(inside(rectOf(child), panel)) << where << " " << child->name();
+            if (child->activeSelf()) {
+                EXPECT_TRUE(inside(rectOf(child), panel)) << where << " " << child->name();
+            }
         if (c.w <= c.h) {
             // All the height there is below the buttons: from under Rec to a margin above the bottom.
             float ppu = canvas.getComponent<Canvas>()->pixelsPerUnit();
@@ -84,7 +88,9 @@ TEST_F(MenuFixture, ThePanelAndItsDialogsFitEveryWindowClearOfTheButtons) {
             for (const GameObject* button : buttons) EXPECT_FALSE(overlaps(rectOf(button), d)) << where << " " << dialog->name();
             for (const GameObject* child : dialog->children()) EXPECT_TRUE(inside(rectOf(child), d)) << where << " " << child->name();
         }
-        if (c.w >= 1280 && c.w > c.h) EXPECT_FALSE(overlaps(rectOf(menu->colorPickerPanel), panel)) << where << ": beside the panel";
+        if (c.w >= 1280 && c.w > c.h) {
+            EXPECT_FALSE(overlaps(rectOf(menu->colorPickerPanel), panel)) << where << ": beside the panel";
+        }
     }
 }
 
