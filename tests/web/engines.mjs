@@ -254,12 +254,30 @@ class AppPage {
   }
 
   async runFrames(count) {
-    const { lines, errors } = await this.driver.evaluate(async (n) => {
-      await Module.vortelleRunFrames(n);
-      return { lines: window.vortelleTestLog.splice(0), errors: window.vortelleTestErrors.splice(0) };
+    const { lines, errors, stopped } = await this.driver.evaluate(async (n) => {
+      // A page error stops the app's frames for good, and a page whose frames stopped coming (the
+      // engine paused its animation frames, the app's loop ended) never answers: end the wait with
+      // what the page looked like, so the case fails with a cause instead of the driver's timeout.
+      const ran = Module.vortelleFrames || 0;
+      let answer;
+      const fault = () => answer('a page error');
+      const stalled = setTimeout(() => answer(`no answer: ${(Module.vortelleFrames || 0) - ran} of ${n} frames ran; ` +
+                                              `hidden ${document.hidden}, finished ${!!window.vortelleFinished}`),
+                                 60000 + 2000 * n);  // far beyond a slow machine's frames: only a stop ends here
+      window.addEventListener('error', fault);
+      window.addEventListener('unhandledrejection', fault);
+      const stopped = await new Promise((resolve) => {
+        answer = resolve;
+        Module.vortelleRunFrames(n).then(() => resolve(null));
+      });
+      clearTimeout(stalled);
+      window.removeEventListener('error', fault);
+      window.removeEventListener('unhandledrejection', fault);
+      return { lines: window.vortelleTestLog.splice(0), errors: window.vortelleTestErrors.splice(0), stopped };
     }, count);
     this.log.push(...lines);
     this.errors.push(...errors);
+    if (stopped) throw new Error(`the page's frames stopped (${stopped}): ${[...this.errors, ...this.log.slice(-10)].join('\n')}`);
   }
 
   // Runs frames until the main scene draws (the loading scene's bursts included), then `more`.
