@@ -34,10 +34,11 @@ foreach(file ${wanted})
   file(COPY_FILE "${HOST_DIR}/${file}" "${OUT_DIR}/${file}" ONLY_IF_DIFFERENT)
 endforeach()
 
-# The subset is made again only when the font or the character list changes.
+# The subset is made again only when the font, the character list or the way it is cut changes.
+set(subset_options --no-hinting --notdef-outline --layout-features= --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM)
 if(font IN_LIST wanted)
   file(SHA256 "${HOST_DIR}/${font}" font_hash)
-  string(SHA256 key "${font_hash} ${UNICODES}")
+  string(SHA256 key "${font_hash} ${UNICODES} ${subset_options}")
   set(key_file "${OUT_DIR}/../packed-font.key")
   set(old_key "")
   if(EXISTS "${key_file}")
@@ -50,7 +51,7 @@ if(font IN_LIST wanted)
     # tables would be downloaded for nothing. Glyph 0 keeps its outline: it is the box drawn for a
     # character the font has not got.
     execute_process(COMMAND "${PYTHON}" -m fontTools.subset "${HOST_DIR}/${font}" "--unicodes=${UNICODES}"
-                            --no-hinting --notdef-outline --layout-features= --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM
+                            ${subset_options}
                             "--output-file=${OUT_DIR}/${font}"
                     RESULT_VARIABLE failed ERROR_VARIABLE errors)
     if(failed)
