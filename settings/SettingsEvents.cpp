@@ -21,7 +21,8 @@ struct Channel {
 
     void purge() {
         if (announcing) return;
-        std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->live; });
+        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const std::shared_ptr<Slot>& slot) { return !slot->live; }),
+                    slots.end());
     }
 };
 
