@@ -26,7 +26,6 @@ void MainSceneBuilder::buildFluid(Scene& scene) {
     auto& sim = camera.addComponent<NavierStokesSim>();
     sim.Settings = &settings;
     sim.myGradients = BuiltinGradients::all();
-    settings.sim = &sim;
     camera.addComponent<TouchAutoPilot>();
     scene.createObject("Plane").addComponent<DisplayPlane>();
     if (TouchInput* touch = TouchInput::current())

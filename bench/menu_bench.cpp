@@ -55,7 +55,6 @@ int main() {
         NavierStokesSettings::Json::parse(Resources::text("settingsAndroid").value()));
     auto& sim = camera.addComponent<NavierStokesSim>();
     sim.Settings = &settings;
-    settings.sim = &sim;
     GameObject& canvas = scene.createObject("Canvas");
     UIStateMachineFluid& menu = *MenuSceneFactory::build(scene, canvas, settings).menu;
     scene.activate();

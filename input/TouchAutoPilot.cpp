@@ -6,11 +6,21 @@
 #include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
 #include "platform/sys/Random.h"
+#include "settings/NavierStokesSettings.h"
 #include "simulation/NavierStokesSim.h"
 
 namespace {
 Vector2 lerp(Vector2 from, Vector2 to, float t) { return from + (to - from) * t; }
 }  // namespace
+
+void TouchAutoPilot::settingsChanged(const SettingsChange& change) {
+    using Kind = SettingsChange::Kind;
+    if (change.kind != Kind::autopilot && change.kind != Kind::sectionsReplaced) return;
+    const AutopilotSettings& values = change.source.autopilot;
+    enabled = values.enabled;
+    initialize(values.fingers);
+    speed = values.speed;
+}
 
 void TouchAutoPilot::start() {
     started = false;

@@ -1,6 +1,7 @@
 // The autopilot: made-up fingers that glide along chains of random quadratic curves and splat every
 // rendered frame like real fingers. It sits on the main camera's object beside NavierStokesSim;
-// NavierStokesSettings::refreshAutopilot and the menu configure it. Its fingers never enter the
+// it takes up what the settings announce of the "Autopilot" section (on loading and with a preset)
+// and the menu's handlers configure it on a change. Its fingers never enter the
 // touch facility's list, so they make no sound and never hide the menu button.
 // Main thread only.
 #pragma once
@@ -9,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/input/Finger.h"
 #include "platform/sys/Vector2.h"
+#include "settings/SettingsEvents.h"
 
 class NavierStokesSim;
 
@@ -33,6 +35,11 @@ public:
     // Moves every finger by one frame of dt seconds (without splatting); the per-frame step uses it.
     void advance(float dt);
 
+    // The announced "Autopilot" values (enabled flag, fingers, speed) become its own.
+    void settingsChanged(const SettingsChange& change);
+
 private:
     NavierStokesSim* simulation() const;
+    SettingsEvents::Subscription settingsSubscription =
+        SettingsEvents::subscribe(SettingsEvents::Order::components, [this](const SettingsChange& c) { settingsChanged(c); });
 };

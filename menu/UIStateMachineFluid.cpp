@@ -189,6 +189,17 @@ void UIStateMachineFluid::save() {
     if (Settings) Settings->saveSettings();
 }
 
+void UIStateMachineFluid::saveValue(const std::string& sectionName, const std::string& paramName) {
+    if (Settings) Settings->saveValue(sectionName, paramName);
+}
+
+void UIStateMachineFluid::settingsChanged(const SettingsChange& change) {
+    using Kind = SettingsChange::Kind;
+    if (&change.source != Settings) return;
+    if (change.kind == Kind::sectionsAdded || change.kind == Kind::reloaded || change.kind == Kind::sectionsReplaced)
+        createMenuItems();
+}
+
 // --- Helpers ---------------------------------------------------------------------------------
 
 float UIStateMachineFluid::translateRange(float oldMin, float oldMax, float newMin, float newMax, float oldValue) {

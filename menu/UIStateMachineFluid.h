@@ -26,6 +26,7 @@
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
 #include "platform/ui/ScreenNotifier.h"
+#include "settings/SettingsEvents.h"
 
 class Button;
 class Dropdown;
@@ -156,6 +157,8 @@ private:
     static std::string rowSectionName(const GameObject& row);
     int imageSelection(const std::string& paramName, size_t imageCount) const;
     void save();
+    // save() after one value changed, telling the settings which (they announce it).
+    void saveValue(const std::string& sectionName, const std::string& paramName);
 
     // Change handlers; each finds its parameter again from the control's row.
     void sliderValueChanged(Slider& slider);
@@ -211,4 +214,8 @@ private:
     bool hasStarted = false;  // before start() the image lists are empty: builds wait for it
     std::vector<Vector2> sideOrigins;  // each side object's position before any inset was added
     ScreenNotifier::Subscription resolutionSubscription;
+    // Rebuilds when its Settings add sections, take in another writer's presets or load a preset.
+    void settingsChanged(const SettingsChange& change);
+    SettingsEvents::Subscription settingsSubscription =
+        SettingsEvents::subscribe(SettingsEvents::Order::menu, [this](const SettingsChange& c) { settingsChanged(c); });
 };

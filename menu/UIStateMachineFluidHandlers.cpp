@@ -24,7 +24,8 @@ void UIStateMachineFluid::sliderValueChanged(Slider& slider) {
     float current = from + (to - from) * slider.value();
     JsonWriter::set(*param, {"current"}, current);
     applySliderEffects(paramName, sectionName);
-    if (Settings) Settings->saveValues();  // only a value changed: the presets are not serialised again
+    // Only a value changed: the presets are not serialised again.
+    if (Settings) Settings->saveValue(sectionName, paramName, true);
     if (GameObject* value = row->findChild("ParamValue"))
         if (auto* label = value->getComponent<Label>())
             label->text = displayRounding(JsonReader::toFloat(JsonReader::member(param, "current")));
@@ -37,7 +38,7 @@ void UIStateMachineFluid::toggleValueChanged(Toggle& toggle) {
     Json* param = paramNode(sectionName, paramName);
     if (!param || !param->is_object()) return;
     JsonWriter::set(*param, {"current"}, toggle.isOn());
-    save();
+    saveValue(sectionName, paramName);
     applyToggleEffects(paramName, sectionName, toggle.isOn());
     createMenuItems();
 }
@@ -55,7 +56,7 @@ void UIStateMachineFluid::dropdownValueChanged(Dropdown& dropdown) {
     if (!param || !param->is_object()) return;
     JsonWriter::set(*param, {"current", "name"}, text);
     setValue(*param, text, false);
-    save();
+    saveValue(sectionName, paramName);
     applyDropdownEffects(paramName);
     createMenuItems();
 }
@@ -85,13 +86,15 @@ void UIStateMachineFluid::gradientChanged(int index, const std::string& paramNam
     Json* root = document();
     if (!root) return;
     JsonWriter::set(*root, {"sections", "Color", paramName, "current", "index"}, std::to_string(index));
-    save();
+    saveValue("Color", paramName);
 }
 
 void UIStateMachineFluid::colorChanged(Color color, GameObject& colorChooser) {
     GameObject* row = colorChooser.parent();
-    Json* param = row ? paramNode(rowSectionName(*row), rowParamName(*row)) : nullptr;
+    const std::string sectionName = row ? rowSectionName(*row) : std::string();
+    const std::string paramName = row ? rowParamName(*row) : std::string();
+    Json* param = row ? paramNode(sectionName, paramName) : nullptr;
     if (!param || !param->is_object()) return;
     JsonWriter::set(*param, {"current"}, color.toHtmlRGB());
-    save();
+    saveValue(sectionName, paramName);
 }

@@ -16,7 +16,6 @@
 #include "settings/NavierStokesSettings.h"
 #include "settings/PresetValue.h"
 #include "settings/SettingsDocument.h"
-#include "simulation/NavierStokesSim.h"
 
 void UIStateMachineFluid::createPresetSection(Json& section, GameObject& sectionGO, const std::string& sectionName) {
     createHeadline(sectionName, &sectionGO);
@@ -79,11 +78,9 @@ void UIStateMachineFluid::loadSections(const Json& value, bool repair) {
     if (!root) return;
     Json copy = value;
     JsonWriter::set(*root, {"sections"}, std::move(copy));
-    if (Settings && repair) Settings->repairValues();  // a shared or old preset may hold broken values
-    save();
-    if (NavierStokesSim* sim = simulation()) sim->resChanged();
-    if (Settings) Settings->refreshAutopilot();
-    createMenuItems();
+    // Saved and announced: the simulation rebuilds, the autopilot takes the preset's values and
+    // this menu rebuilds its rows (settingsChanged).
+    if (Settings) Settings->sectionsReplaced(repair);
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "input/TouchAutoPilot.h"
 #include "platform/engine/Host.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
@@ -12,7 +11,6 @@
 #include "settings/ParameterRepair.h"
 #include "settings/PresetMerge.h"
 #include "settings/SettingsDocument.h"
-#include "simulation/NavierStokesSim.h"
 
 using Json = NavierStokesSettings::Json;
 
@@ -109,7 +107,7 @@ void NavierStokesSettings::followStore() {
     if (!PresetMerge::mergeInto(*settingsObj, base ? &*base : nullptr, *theirs)) return;
     memberTextsCurrent = false;
     Log::write("Presets saved in another window came in");
-    rebuildMenu();
+    SettingsEvents::announce({SettingsChange::Kind::reloaded, *this});
 }
 
 std::string NavierStokesSettings::documentText(bool valuesOnly) {
@@ -135,11 +133,22 @@ std::string NavierStokesSettings::documentText(bool valuesOnly) {
     return text + '}';
 }
 
-void NavierStokesSettings::saveSettings() { save(false); }
+void NavierStokesSettings::saveSettings() { save(false, {SettingsChange::Kind::document, *this}); }
 
-void NavierStokesSettings::saveValues() { save(true); }
+void NavierStokesSettings::saveValues() { save(true, {SettingsChange::Kind::document, *this}); }
 
-void NavierStokesSettings::save(bool valuesOnly) {
+void NavierStokesSettings::saveValue(std::string_view section, std::string_view name, bool valuesOnly) {
+    save(valuesOnly, {SettingsChange::Kind::value, *this, section, name});
+}
+
+void NavierStokesSettings::sectionsReplaced(bool repair) {
+    if (repair) repairValues();
+    // Read before the announcement, so the autopilot hears the preset's values with the rest.
+    readAutopilot();
+    save(false, {SettingsChange::Kind::sectionsReplaced, *this});
+}
+
+void NavierStokesSettings::save(bool valuesOnly, const SettingsChange& change) {
     if (!settingsObj) return;
     followStore();  // what another writer stored is never written over
     PreferenceStore* store = storingHeld ? nullptr : PreferenceStore::instance();
@@ -152,23 +161,21 @@ void NavierStokesSettings::save(bool valuesOnly) {
         const Json* fps = listValue("Others", "FPS");
         if (!JsonReader::equals(fps, double(host.targetFrameRate()))) host.setTargetFrameRate(JsonReader::toInt(fps));
     }
-    if (sim && sim->hasMaterial()) sim->setShaderParams();
+    SettingsEvents::announce(change);  // the simulation uploads its shader parameters from here
 }
 
 // --- Autopilot --------------------------------------------------------------------------------
 
-void NavierStokesSettings::refreshAutopilot() {
+void NavierStokesSettings::readAutopilot() {
     autopilot.enabled = getBool("Autopilot", "Enabled");
     autopilot.fingers = listValueInt("Autopilot", "Fingers");
     autopilot.speed = getFloat("Autopilot", "Speed");
-    // The autopilot sits beside the simulation on the main camera's object; without one (unit
-    // tests, a scene without fluid) only the values above are kept.
-    GameObject* camera = Host::exists() ? Host::current().find("Main Camera") : nullptr;
-    TouchAutoPilot* pilot = camera ? camera->getComponent<TouchAutoPilot>() : nullptr;
-    if (!pilot) return;
-    pilot->enabled = autopilot.enabled;
-    pilot->initialize(autopilot.fingers);
-    pilot->speed = autopilot.speed;
+}
+
+void NavierStokesSettings::refreshAutopilot() {
+    readAutopilot();
+    // The autopilot takes them up; without one (unit tests, a scene without fluid) they are kept here.
+    SettingsEvents::announce({SettingsChange::Kind::autopilot, *this});
 }
 
 // --- Reading ----------------------------------------------------------------------------------

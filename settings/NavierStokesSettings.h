@@ -1,8 +1,9 @@
 // The settings component: owns the one JSON settings document (settingsObj) for the life of the
 // scene, loads it in the early start-up phase (awake, before any start step), merges new sections,
 // migrates older documents and saves the whole document after every change. Every other component
-// reads values through the accessors below at the moment it needs them; nothing is cached.
-// Main thread only.
+// reads values through the accessors below at the moment it needs them; nothing is cached. After
+// every save it applies the frame rate and announces what changed (SettingsEvents): the simulation,
+// the autopilot and the menu follow from there. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,8 +17,7 @@
 
 #include "platform/engine/Component.h"
 #include "settings/AutopilotSettings.h"
-
-class NavierStokesSim;
+#include "settings/SettingsEvents.h"
 
 // The output layer the display shows; kept for the scene wiring, not consulted.
 enum class NavierStokeOutputLayers { result };
@@ -32,7 +32,6 @@ public:
     int DyeRes = 1024;                 // not consulted: the dye size comes from "Fluid" / "Resolution"
     int PressureIterations = 20;       // Jacobi iterations per frame
     NavierStokeOutputLayers OutputLayer = NavierStokeOutputLayers::result;  // not consulted
-    NavierStokesSim* sim = nullptr;    // used only by saveSettings, for the shader upload
     // While a shared look is only being shown, saveSettings applies the document but stores
     // nothing: the store keeps the user's own look until they choose.
     bool storingHeld = false;
@@ -46,15 +45,22 @@ public:
     // --- Lifecycle and operations -------------------------------------------------------
     void awake() override;   // loading
     void update() override;  // follows presets that another writer of the store saved
+    // Stores the document, applies the frame rate, announces a change of the document.
     void saveSettings();
     // saveSettings after a change inside "sections" only (a slider moved): what lies outside them,
     // thousands of presets among it, is not serialised again. Any other change needs saveSettings.
     void saveValues();
+    // saveSettings (saveValues with `valuesOnly`) after one live value changed, announcing which.
+    void saveValue(std::string_view section, std::string_view name, bool valuesOnly = false);
+    // After the live sections were replaced by a preset's: repairs them when asked (a shared or old
+    // preset may hold broken values), saves, reads the "Autopilot" section anew and announces it.
+    void sectionsReplaced(bool repair);
     void insertNewSectionsFromSourceFile(Json& settings);
     Json& addNewSections(const Json& settings, Json& settingsPreset, const std::vector<std::string>& sectionsToInsert);
     Json addNewNode(const Json& settings, const Json& nodeToInsert, const std::string& sectionName,
                     const std::string& paramName);
     void runMigrations(Json& settings);
+    // Reads the "Autopilot" section into `autopilot` and announces it.
     void refreshAutopilot();
     // Replaces every live value that is out of range or unusable by the nearest valid one, with one
     // log line; true when anything changed (the caller saves). Loading and preset loading call it.
@@ -80,11 +86,12 @@ public:
 private:
     void removeStartupLeftovers();
     Json loadDocument();
-    void rebuildMenu();
+    void readAutopilot();
     // Takes in the presets that another tab or app instance stored since this one last looked.
     void followStore();
 
-    void save(bool valuesOnly);
+    // Stores (unless held), applies the frame rate, then announces `change` (whose source is this).
+    void save(bool valuesOnly, const SettingsChange& change);
     // The document's compact text; with `valuesOnly`, from the kept texts of the root members
     // other than "sections" when the root still has the same members.
     std::string documentText(bool valuesOnly);

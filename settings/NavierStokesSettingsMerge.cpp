@@ -2,12 +2,10 @@
 // in the three places, without touching the user's values in the sections it already has.
 #include <algorithm>
 
-#include "platform/engine/Host.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 #include "settings/NavierStokesSettings.h"
 #include "settings/SettingsDocument.h"
-#include "menu/UIStateMachineFluid.h"
 
 using Json = NavierStokesSettings::Json;
 
@@ -28,12 +26,6 @@ Json firstObject(std::initializer_list<const Json*> candidates) {
 }
 
 }  // namespace
-
-void NavierStokesSettings::rebuildMenu() {
-    if (!Host::exists()) return;
-    GameObject* canvas = Host::current().find("Canvas");
-    if (auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr) menu->createMenuItems();
-}
 
 void NavierStokesSettings::insertNewSectionsFromSourceFile(Json& settings) {
     auto reference = SettingsDocument::builtInObject("settings");
@@ -70,8 +62,8 @@ void NavierStokesSettings::insertNewSectionsFromSourceFile(Json& settings) {
             JsonWriter::set(entry, {"value"}, std::move(addNewSections(storedEntry, fresh, names)));
         }
 
-    saveSettings();
-    rebuildMenu();
+    // Saved, then announced: the menu rebuilds its rows with the new sections.
+    save(false, {SettingsChange::Kind::sectionsAdded, *this});
 }
 
 Json& NavierStokesSettings::addNewSections(const Json& settings, Json& settingsPreset,

@@ -238,6 +238,12 @@ void NavierStokesSim::collectShaderPasses() {
     for (size_t i = 0; i < names.size(); ++i) *fields[i] = smat->findPass(names[i]);
 }
 
+void NavierStokesSim::settingsChanged(const SettingsChange& change) {
+    if (&change.source != Settings) return;
+    if (change.saved() && hasMaterial()) setShaderParams();
+    if (change.kind == SettingsChange::Kind::sectionsReplaced) resChanged();
+}
+
 void NavierStokesSim::setShaderParams() {
     wake();  // a setting changed: the picture is composed anew
     try {

@@ -26,6 +26,7 @@
 #include "platform/media/PictureLoad.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Vector2.h"
+#include "settings/SettingsEvents.h"
 #include "simulation/ColorGradient.h"
 #include "simulation/QualityGovernor.h"
 #include "simulation/RenderTextureDoubleBuffered.h"
@@ -107,6 +108,9 @@ public:
     bool hasMaterial() const { return smat != nullptr; }
     void collectShaderPasses();
     void setShaderParams();
+    // What its own Settings announce: every save uploads the standing parameters again (once the
+    // material exists); a preset's sections rebuild the targets as well.
+    void settingsChanged(const SettingsChange& change);
     void setShaderTime();  // "dt": one solver step's fluid time, as solverSteps() last chose it
 
     // A slow frame or a stall must not make one solver step jump far, or vorticity confinement
@@ -243,6 +247,8 @@ private:
     void addFlareChain(RenderTarget& dye);
 
     std::unique_ptr<FingerMusic> fingerMusic;  // null: no sound in this scene
+    SettingsEvents::Subscription settingsSubscription =
+        SettingsEvents::subscribe(SettingsEvents::Order::simulation, [this](const SettingsChange& c) { settingsChanged(c); });
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none
     std::unique_ptr<Texture> background;      // the picture bound to "_background"
     std::unique_ptr<Texture> colorTexture;    // the position-based gradient picture

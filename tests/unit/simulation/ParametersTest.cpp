@@ -59,6 +59,29 @@ TEST(StandingParameters, PositionGradientTextureStaysBoundAfterLeavingTheMode) {
     EXPECT_EQ(h.sim->smat->getImage("_colorTex"), nullptr);
 }
 
+// The simulation follows what its own settings announce: a saved value is uploaded, a preset's
+// sections rebuild the grids; another settings component's saves are not its business, and a save
+// before the material exists uploads nothing.
+TEST(StandingParameters, FollowWhatTheirSettingsAnnounce) {
+    SimHarness h(1080, 2340, false);
+    EXPECT_NO_THROW(h.settings.saveSettings());
+    EXPECT_FALSE(h.sim->hasMaterial());
+    h.sim->resChanged();
+    h.set("Fluid", "Vorticity", 7);
+    h.settings.saveValue("Fluid", "Vorticity");
+    EXPECT_EQ(h.sim->smat->getFloat("curl"), 7);
+
+    NavierStokesSettings other;
+    other.settingsObj = std::make_unique<NavierStokesSettings::Json>(*h.settings.settingsObj);
+    (*other.settingsObj)["sections"]["Fluid"]["Vorticity"]["current"] = 99;
+    other.saveSettings();
+    EXPECT_EQ(h.sim->smat->getFloat("curl"), 7);
+
+    h.setList("Fluid", "Resolution", 512);
+    h.settings.sectionsReplaced(false);
+    EXPECT_EQ(h.sim->smat->getVector("dyeTexelSize"), Vector4(1.0f / 236, 1.0f / 512));
+}
+
 TEST(StandingParameters, TimeStepIsSpeedTimesFrameTime) {
     SimHarness h(1080, 2340, false);
     h.set("Fluid", "Speed", 0.5);
