@@ -2,6 +2,7 @@
 
 #include "input/MusicPatches.h"
 #include "input/SoundManager.h"
+#include "input/TouchMusic.h"
 #include "platform/ui/Button.h"
 #include "app/TutorialPages.h"
 #include "menu/MenuSceneFactory.h"
@@ -50,7 +51,7 @@ void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {
     auto voices = MusicPatches::build(scene, *audio);
     GameObject* camera = scene.find("Main Camera");
     auto* sim = camera ? camera->getComponent<NavierStokesSim>() : nullptr;
-    if (sim) sim->setMusic(voices);
+    if (sim) sim->sounds = voices.touchMusic;
     if (SoundManager* sounds = voices.soundManager)
         Button::setClickFeedback([sounds] { sounds->clickButton(); });
 }
