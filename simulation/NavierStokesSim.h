@@ -6,7 +6,8 @@
 // `smat`, the three pairs, `result` and the background textures; temporary targets are borrowed from
 // RenderTargetPool within one frame step. Main thread only.
 //
-// Members are grouped by subsystem; touch handling and music members are defined in input/.
+// Members are grouped by subsystem; the fingers, taps and menu button are in NavierStokesSimTouch.cpp,
+// and the music keeps its own state in the scene's FingerSounds (input/TouchMusic).
 #pragma once
 #include <map>
 #include <optional>
@@ -80,7 +81,7 @@ public:
     // --- Host steps ---------------------------------------------------------------------
     void start() override;
     void update() override;       // the frame step
-    void fixedUpdate() override;  // input/NavierStokesSimTouch.cpp
+    void fixedUpdate() override;  // NavierStokesSimTouch.cpp
 
     // --- Render targets -----------------------------------------------------------------
     void clearRT(RenderTarget& target);
@@ -160,7 +161,7 @@ public:
     void densitySplash(const Finger& finger);
     Color getSplashColor(const Finger& finger);
 
-    // --- Touch and music (input/) ----------------------------------------------------------
+    // --- Touch and music (NavierStokesSimTouch.cpp) ---------------------------------------
     void tap(const Finger& finger);        // the touch facility's tap notification
     void initialSplat(bool playsound);     // ten bursts at random places
     void hideMenu();  // keeps the button while the menu is open (with "Tap menu": tries again later)
