@@ -2,12 +2,15 @@
 
 #include "input/MusicPatches.h"
 #include "input/SoundManager.h"
+#include "input/TouchMusic.h"
 #include "platform/ui/Button.h"
 #include "app/TutorialPages.h"
+#include "menu/MenuRowDriver.h"
 #include "menu/MenuSceneFactory.h"
 #include "menu/UIStateMachineFluid.h"
 #include "input/TouchAutoPilot.h"
 #include "media/MediaSceneFactory.h"
+#include "media/PickImage.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
@@ -49,7 +52,7 @@ void MainSceneBuilder::buildSound(Scene& scene, AudioEngine* audio) {
     auto voices = MusicPatches::build(scene, *audio);
     GameObject* camera = scene.find("Main Camera");
     auto* sim = camera ? camera->getComponent<NavierStokesSim>() : nullptr;
-    if (sim) sim->setMusic(voices);
+    if (sim) sim->sounds = voices.touchMusic;
     if (SoundManager* sounds = voices.soundManager)
         Button::setClickFeedback([sounds] { sounds->clickButton(); });
 }
@@ -59,8 +62,18 @@ void MainSceneBuilder::buildHelpers(Scene& scene, const SceneServices& services)
     scene.createObject("Layout").addComponent<ScreenLayout>();
     scene.createObject("AndroidShareHint").addComponent<hideAndroid>();
     MediaSceneFactory::build(scene, services.gallery, services.audio);
-    if (GameObject* canvas = scene.find("Canvas"))
-        if (auto* menu = canvas->getComponent<UIStateMachineFluid>()) menu->lookLinkAtStart = services.presetLink;
+    GameObject* canvas = scene.find("Canvas");
+    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
+    if (menu) {
+        menu->lookLinkAtStart = services.presetLink;
+        // The menu is built on media, so the two meet here: its "Load image" row opens the pick, and a
+        // picture picked under a background colour switches the type through the menu's own list.
+        GameObject* camera = scene.find("Main Camera");
+        if (auto* pick = camera ? camera->getComponent<PickImage>() : nullptr) {
+            menu->pickImageFromGallery = [pick] { pick->PickImageFromGallery(); };
+            pick->chooseImageBackground = [menu] { return MenuRowDriver::act(*menu, "Background", "Type", "Image"); };
+        }
+    }
     if (!services.script.empty() && services.scriptActions)
         scene.createObject("Script").addComponent<ScriptPlayer>(services.script, *services.scriptActions);
 }

@@ -1,7 +1,7 @@
-// The finger-driven music rules, kept apart from NavierStokesSim so they can be called and tested
-// on their own: NavierStokesSim's adjustSoundsPerFinger and adjustSounds delegate here, and its
-// tap bursts call playBassHit(). It works on references to the scene's voices, the per-finger
-// speeds and the tune timer, which all stay owned by their callers. Main thread only.
+// The finger-driven music rules, kept apart from the scene so they can be called and tested on
+// their own: the scene's TouchMusic applies them to the fingers NavierStokesSim's fixed step hands
+// it, and to its tap bursts (playBassHit()). It works on references to the scene's voices, the
+// per-finger speeds and the tune timer, which all stay owned by their callers. Main thread only.
 #pragma once
 #include <map>
 

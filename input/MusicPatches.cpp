@@ -4,6 +4,7 @@
 
 #include "input/SequenceGenerator.h"
 #include "input/SoundManager.h"
+#include "input/TouchMusic.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/StepSequencer.h"
@@ -169,5 +170,6 @@ MusicPatches::Voices MusicPatches::build(Scene& scene, AudioEngine& engine) {
     v.sequenceGenerator->melody = v.melody;
     v.sequenceGenerator->second = v.second;
     v.soundManager = &music.addComponent<SoundManager>();
+    v.touchMusic = &music.addComponent<TouchMusic>(v);
     return v;
 }

@@ -1,7 +1,7 @@
 // The scene's music: the patches of the four voices, the button click, the tempo, and build(),
-// which puts the voices, their audio sources, the three step sequencers, the SequenceGenerator and
-// the SoundManager on named objects of a scene. The app's scene wiring calls build() once and hands
-// the result to NavierStokesSim. Main thread only.
+// which puts the voices, their audio sources, the three step sequencers, the SequenceGenerator, the
+// SoundManager and the finger-driven TouchMusic on named objects of a scene. The app's scene wiring
+// calls build() once and hands the TouchMusic to NavierStokesSim. Main thread only.
 #pragma once
 #include <vector>
 
@@ -14,6 +14,7 @@ class SequenceGenerator;
 class SoundManager;
 class StepSequencer;
 class SynthController;
+class TouchMusic;
 
 class MusicPatches {
 public:
@@ -47,6 +48,7 @@ public:
         StepSequencer* second = nullptr;             // plays into secondSequencer
         SequenceGenerator* sequenceGenerator = nullptr;  // on "Music", wired to the three sequencers
         SoundManager* soundManager = nullptr;            // on "Music"
+        TouchMusic* touchMusic = nullptr;                // on "Music": what the fingers make of the voices
     };
     static Voices build(Scene& scene, AudioEngine& engine);
 };

@@ -7,7 +7,6 @@
 #include "media/Recorder.h"
 #include "media/RecordingIndicator.h"
 #include "media/ScreenshotTaker.h"
-#include "menu/UIStateMachineFluid.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "settings/NavierStokesSettings.h"
@@ -31,9 +30,6 @@ void MediaSceneFactory::build(Scene& scene, Gallery* gallery, AudioEngine* audio
     pick.gallery = gallery;
     pick.picker = picker;
 
-    if (GameObject* canvas = scene.find("Canvas"))
-        if (auto* menu = canvas->getComponent<UIStateMachineFluid>())
-            menu->pickImageFromGallery = [&pick] { pick.PickImageFromGallery(); };
     // The menu's on-screen buttons leave their clicks to the scene.
     if (GameObject* button = scene.find("ScreenshotBtn"))
         if (auto* control = button->getComponent<Button>()) control->onClick = [&shots] { shots.takeScreenshot(); };

@@ -5,10 +5,7 @@
 
 #include "media/ImagePicker.h"
 #include "media/MediaMessage.h"
-#include "menu/MenuRowDriver.h"
-#include "menu/UIStateMachineFluid.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
 #include "platform/media/Gallery.h"
@@ -89,9 +86,7 @@ void PickImage::takePicture() {
 // so the background type becomes "Image", through the menu's own list as if the user chose it.
 void PickImage::showPictureType(const NavierStokesSim& sim) {
     if (sim.Settings && sim.Settings->listName("Background", "Type") == "Image") return;
-    GameObject* canvas = Host::exists() ? Host::current().find("Canvas") : nullptr;
-    auto* menu = canvas ? canvas->getComponent<UIStateMachineFluid>() : nullptr;
-    if (!menu || !MenuRowDriver::act(*menu, "Background", "Type", "Image"))
+    if (!chooseImageBackground || !chooseImageBackground())
         Log::write("The background type could not be set to Image");
 }
 

@@ -6,6 +6,7 @@
 // the menu's "Load image" button and the F9 key call PickImageFromGallery(). Keeps no texture: the
 // simulation owns it once handed over. Main thread only.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
 
     Gallery* gallery = nullptr;       // whose folder the picker lists (none: only drops work)
     ImagePicker* picker = nullptr;    // the in-app picker; set by the scene
+    // Switches "Background" / "Type" to "Image" through the menu's own list, as if the user chose
+    // it; true when it did. Set by the scene wiring, since the menu is built on top of media.
+    std::function<bool()> chooseImageBackground;
 
     void PickImageFromGallery();
     // The pick completion: the chosen file, or none when the user cancelled. The picture decodes

@@ -1,8 +1,6 @@
 // The frame driver, render targets, shader parameters and rebuild of NavierStokesSim.
 #include "simulation/NavierStokesSim.h"
 
-#include "input/FingerMusic.h"  // complete type for the owned music rules
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "settings/JsonReader.h"
 #include "settings/NavierStokesSettings.h"
 #include "simulation/CustomException.h"
+#include "simulation/FingerSounds.h"
 
 namespace {
 // Pixels along a grid's long side at most: twice the finest "Resolution" option, beyond which a
@@ -316,7 +315,7 @@ void NavierStokesSim::resChanged() {
     measureScreen();
     colorUpdateTimer = 0;
     timeBetweenBigExplosions = 0;
-    velocityPerFinger = {};
+    if (sounds) sounds->gridsRebuilt();
     assignedColors = {};
     if (!NavierStokesSimShader && !ownShader)
         ownShader = std::make_unique<Shader>(Shader::fromResources("shaders/", passNames(), "shaders/Common"));

@@ -6,7 +6,8 @@
 // `smat`, the three pairs, `result` and the background textures; temporary targets are borrowed from
 // RenderTargetPool within one frame step. Main thread only.
 //
-// Members are grouped by subsystem; touch handling and music members are defined in input/.
+// Members are grouped by subsystem; the fingers, taps and menu button are in NavierStokesSimTouch.cpp,
+// and the music keeps its own state in the scene's FingerSounds (input/TouchMusic).
 #pragma once
 #include <map>
 #include <optional>
@@ -16,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "input/MusicPatches.h"
 #include "platform/engine/Component.h"
 #include "platform/gpu/Material.h"
 #include "platform/gpu/RenderTarget.h"
@@ -33,10 +33,7 @@
 
 class GameObject;
 class NavierStokesSettings;
-class SynthController;
-class AudioSource;
-class SequenceGenerator;
-class FingerMusic;
+class FingerSounds;
 
 class NavierStokesSim : public Component {
 public:
@@ -65,7 +62,6 @@ public:
     RenderTarget* sunrays = nullptr;           // borrowed
     std::vector<ColorGradient> myGradients;    // the gradient colour mode's gradients
     std::map<Vector2, Color> assignedColors;   // colour per finger start position (pixels)
-    std::map<int, float> velocityPerFinger;    // per-finger movement value of the music
     float hue = 0;                             // 0..1, the "RGB" mode
     float hueColor = 0;                        // 0..1, the "Random Time" mode
     int hueDir = 0;                            // 0 rising, 1 falling
@@ -78,16 +74,6 @@ public:
         passFlarePre = -1, passFlareDown = -1, passFlareUp = -1, passFlareFinal = -1;
     int passResample = -1;                     // carries the fields over to new grids at a rebuild
     float widthBefore = 0;                     // screen width in pixels at the last rebuild
-    float timeBetweenTunes2 = 5;               // seconds, the music's tune timer
-    SynthController* mainSequencer = nullptr;
-    SynthController* secondSequencer = nullptr;
-    SynthController* sequencerWaves = nullptr;
-    SynthController* sequencerBaseExp = nullptr;
-    AudioSource* mainSequencerAudio = nullptr;
-    AudioSource* secondSequencerAudio = nullptr;
-    AudioSource* sequencerWavesAudio = nullptr;
-    AudioSource* sequencerBaseExpAudio = nullptr;
-    SequenceGenerator* sequenceGenerator = nullptr;
     std::stack<RenderTarget*> _mipStack;       // flare levels during one flare chain
 
     // The pass names in lookup order; one GLSL file per pass in the shader resources.
@@ -96,7 +82,7 @@ public:
     // --- Host steps ---------------------------------------------------------------------
     void start() override;
     void update() override;       // the frame step
-    void fixedUpdate() override;  // input/NavierStokesSimTouch.cpp
+    void fixedUpdate() override;  // NavierStokesSimTouch.cpp
 
     // --- Render targets -----------------------------------------------------------------
     void clearRT(RenderTarget& target);
@@ -179,7 +165,7 @@ public:
     void densitySplash(const Finger& finger);
     Color getSplashColor(const Finger& finger);
 
-    // --- Touch and music (input/) ----------------------------------------------------------
+    // --- Touch and music (NavierStokesSimTouch.cpp) ---------------------------------------
     void tap(const Finger& finger);        // the touch facility's tap notification
     void initialSplat(bool playsound);     // ten bursts at random places
     void hideMenu();  // keeps the button while the menu is open (with "Tap menu": tries again later)
@@ -187,9 +173,8 @@ public:
     void showMenuBtnIfNotTapMenu();
     void adjustSoundsPerFinger(const Finger& finger);
     void adjustSounds(int count);
-    // Wires the scene's voices (the sequencer and audio fields above) and the music rules.
-    void setMusic(const MusicPatches::Voices& voices);
-    MusicPatches::Voices musicVoices;  // what the scene's sound was built with
+    // The scene's finger-driven music, which keeps its own state; null: no sound in this scene.
+    FingerSounds* sounds = nullptr;
     Vector2 getRandomSplatVector();  // pixels, up to a tenth of the screen on each axis
     // The tap burst: `range` velocity and dye splats, three per frame end after the first.
     Routine Splash(int range, Finger finger, bool sound);
@@ -246,7 +231,6 @@ private:
     RenderTarget& flareUpPhase(RenderTarget& last);
     void addFlareChain(RenderTarget& dye);
 
-    std::unique_ptr<FingerMusic> fingerMusic;  // null: no sound in this scene
     SettingsEvents::Subscription settingsSubscription =
         SettingsEvents::subscribe(SettingsEvents::Order::simulation, [this](const SettingsChange& c) { settingsChanged(c); });
     std::unique_ptr<Shader> ownShader;        // used when the scene assigned none

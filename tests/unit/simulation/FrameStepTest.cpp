@@ -243,15 +243,13 @@ TEST(Rebuild, WithoutASavedPictureLogsAndBindsTheBuiltInTest) {
     EXPECT_EQ(h.sim->smat->getImage("_background"), h.sim->backgroundTexture());
 }
 
-TEST(Rebuild, ResetsTimersAndMapsAndFindsEveryPass) {
+TEST(Rebuild, ResetsTimersAndFindsEveryPass) {
     SimHarness h(1080, 2340, false);
     h.sim->colorUpdateTimer = 3;
     h.sim->timeBetweenBigExplosions = 2;
-    h.sim->velocityPerFinger[1] = 4;
     h.sim->resChanged();
     EXPECT_EQ(h.sim->colorUpdateTimer, 0);
     EXPECT_EQ(h.sim->timeBetweenBigExplosions, 0);
-    EXPECT_TRUE(h.sim->velocityPerFinger.empty());
     EXPECT_EQ(h.sim->smat->shader().passCount(), 21);  // the twenty of the frame and the rebuild's resampling
     for (int pass : {h.sim->passDisplay, h.sim->passSplat, h.sim->passFlareFinal, h.sim->blurPass, h.sim->passBorder})
         EXPECT_GE(pass, 0);

@@ -1,6 +1,5 @@
 // NavierStokesSim's fixed step and taps: how fingers reach the fluid and the music, the tap bursts,
 // the menu button's auto-hide, and handing `result` to the display plane.
-#include "input/FingerMusic.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/gpu/DisplayPlane.h"
@@ -9,12 +8,13 @@
 #include "platform/sys/Random.h"
 #include "platform/ui/PanelAnimator.h"
 #include "settings/NavierStokesSettings.h"
+#include "simulation/FingerSounds.h"
 #include "simulation/NavierStokesSim.h"
 
 void NavierStokesSim::fixedUpdate() {
     float step = Host::current().time().fixedDeltaTime;
     timeBetweenBigExplosions += step;
-    timeBetweenTunes2 += step;
+    if (sounds) sounds->fixedStepBegins(step);
 
     static const std::vector<Finger> none;
     TouchInput* touch = TouchInput::current();
@@ -96,7 +96,7 @@ Vector2 NavierStokesSim::getRandomSplatVector() {
 }
 
 Routine NavierStokesSim::Splash(int range, Finger finger, bool sound) {
-    if (sound && fingerMusic) fingerMusic->playBassHit();
+    if (sound && sounds) sounds->burst();
     for (int i = 0; i < range; ++i) {
         velocitySplash(finger);
         densitySplash(finger);
@@ -106,7 +106,8 @@ Routine NavierStokesSim::Splash(int range, Finger finger, bool sound) {
 
 bool NavierStokesSim::menuOpen() const {
     auto* animator = menuWindow ? menuWindow->getComponent<PanelAnimator>() : nullptr;
-    return animator ? animator->isShown() : menuButton->activeSelf();
+    if (animator) return animator->isShown();
+    return menuButton && menuButton->activeSelf();  // a scene without a menu has none open
 }
 
 bool NavierStokesSim::menuButtonShown() const {
@@ -135,27 +136,10 @@ void NavierStokesSim::showMenuBtnIfNotTapMenu() {
     else showMenuNoInput();
 }
 
-void NavierStokesSim::setMusic(const MusicPatches::Voices& voices) {
-    musicVoices = voices;
-    mainSequencer = voices.mainSequencer;
-    secondSequencer = voices.secondSequencer;
-    sequencerWaves = voices.sequencerWaves;
-    sequencerBaseExp = voices.sequencerBaseExp;
-    mainSequencerAudio = voices.mainSequencerAudio;
-    secondSequencerAudio = voices.secondSequencerAudio;
-    sequencerWavesAudio = voices.sequencerWavesAudio;
-    sequencerBaseExpAudio = voices.sequencerBaseExpAudio;
-    sequenceGenerator = voices.sequenceGenerator;
-    fingerMusic = std::make_unique<FingerMusic>(musicVoices, velocityPerFinger, timeBetweenTunes2);
-}
-
 void NavierStokesSim::adjustSoundsPerFinger(const Finger& finger) {
-    if (!fingerMusic) return;
-    fingerMusic->adjustSoundsPerFinger(finger.index, finger.currentPosition, finger.movement(), TouchInput::scalingFactor(),
-                                       {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                                       Host::current().time().smoothDeltaTime);
+    if (sounds) sounds->adjustSoundsPerFinger(finger);
 }
 
 void NavierStokesSim::adjustSounds(int count) {
-    if (fingerMusic) fingerMusic->adjustSounds(count);
+    if (sounds) sounds->adjustSounds(count);
 }
