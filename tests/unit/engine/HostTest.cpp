@@ -9,6 +9,7 @@
 #include "platform/engine/Host.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/sys/Log.h"
+#include "support/ManualHost.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ struct Thrower : Component {
     }
 };
 
-struct HostFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
+struct HostFixture : ::testing::Test, ManualHost {
     std::vector<std::string> journal;
-    Scene& scene = host.addScene("Test");
-    HostFixture() { host.setFixedFrameDelta(0.01); }
+    HostFixture() : ManualHost("Test", 0.01) {}
     int count(const std::string& entry) const { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
 };
 

@@ -7,10 +7,9 @@
 #include <thread>
 
 #include "media/PickImage.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "support/ManualHost.h"
 #include "unit/media/TempFolder.h"
 
 struct Refusal {
@@ -29,9 +28,8 @@ TEST_P(PickRefusal, LogsTheFailureAndKeepsTheStoredPictureAndSizes) {
     if (!GetParam().bytes.empty())
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(GetParam().bytes.data()),
                                                     static_cast<std::streamsize>(GetParam().bytes.size()));
-    ManualClock clock;
-    Host host{clock};
-    GameObject& camera = host.addScene("Test").createObject("Main Camera");
+    ManualHost app("Test");
+    GameObject& camera = app.scene.createObject("Main Camera");
     auto& pick = camera.addComponent<PickImage>();
     Log::Capture log;
     pick.onImagePicked(file.string());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,33 +19,20 @@
 #include "platform/ui/UiProbe.h"
 #include "platform/ui/UiTree.h"
 #include "platform/ui/VerticalLayout.h"
+#include "support/CanvasHost.h"
 
 namespace {
 
 // A host with one activated scene and a canvas of 1 pixel per unit over a 400 x 800 screen.
-struct UiFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
-    GameObject& canvas = scene.createObject("Canvas");
-
+struct UiFixture : ::testing::Test, CanvasHost {
     void SetUp() override {
         Screen::setOverride(400, 800);
         DisplayMetrics::setOverride(0);
-        canvas.addComponent<Canvas>().scaleFactor = 1;
         scene.activate();
-        host.setFixedFrameDelta(0.05);
     }
     void TearDown() override {
         Screen::clearOverride();
         DisplayMetrics::clearOverride();
-    }
-    GameObject& make(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-        GameObject& o = scene.createObject(name, parent ? parent : &canvas);
-        auto& t = o.addComponent<RectTransform>();
-        t.position = position;
-        t.size = size;
-        return o;
     }
     // A slider row template: "ParamName" label, "ParamValue" label, "Slider".
     GameObject& sliderRow(GameObject* parent) {
