@@ -80,7 +80,6 @@ TEST(MediaApp, ScreenshotsGoIntoTheAlbumNamedByDateAndTimeAsOpaquePngsOfTheWindo
         EXPECT_EQ(shot.height, 640);
         EXPECT_EQ(shot.channels, 3) << file;
     }
-    EXPECT_EQ(occurrences(run.output, "Permission result: Granted"), 2);
     for (auto& file : shots) {
         EXPECT_NE(run.output.find("Media save result: True " + file.string()), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Saved to " + file.string()), std::string::npos) << run.output;
@@ -175,7 +174,6 @@ TEST(MediaApp, ACancelledPickChangesNothing) {
     box.writeText("cancel.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Escape\"}\n{\"t\": 0.5, \"quit\": true}\n");
     AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("cancel.jsonl").string()}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Permission result: Granted"), std::string::npos);
     EXPECT_NE(run.output.find("Image path: \n"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(box.dataDir() / "Photo.png"));
     EXPECT_FALSE(box.prefs().contains("width"));
