@@ -84,7 +84,7 @@ TEST_F(UiDrawFixture, DrawsPanelsAndTextAndClicksButtons) {
     // A press and release within one frame still clicks; a press that starts elsewhere does not.
     mouse(SDL_MOUSEBUTTONDOWN, 200, 130);
     mouse(SDL_MOUSEBUTTONUP, 200, 130);
-    for (int i = 0; i < 3; ++i) host.runFrame();
+    frames(3);
     EXPECT_EQ(clicks, 1);
     mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     host.runFrame();
@@ -134,7 +134,7 @@ TEST_F(UiDrawFixture, DraggingAScrollViewScrollsWithoutClicking) {
     host.runFrame();
     float released = scroll.offset();
     EXPECT_GT(released, 150);
-    for (int i = 0; i < 10; ++i) host.runFrame();
+    frames(10);
     EXPECT_GT(scroll.offset(), released);  // it glides on
     EXPECT_EQ(clicks, 0);
 }

@@ -70,7 +70,7 @@ TEST_F(AutoPilotFixture, AFrameLongerThanOneOverSpeedStartsAFreshCurveAtItsBegin
 TEST_F(AutoPilotFixture, NothingMovesUntilOneAndAHalfSecondsAfterTheFirstRun) {
     pilot->initialize(2);
     Vector2 start = pilot->fingers[0].currentPosition;
-    for (int i = 0; i < 15; ++i) host.runFrame();  // 1.5 s of frames, the first one starts it
+    frames(15);  // 1.5 s of frames, the first one starts it
     EXPECT_FALSE(pilot->started);
     EXPECT_EQ(pilot->fingers[0].currentPosition, start);
     host.runFrame();

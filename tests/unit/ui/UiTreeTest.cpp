@@ -191,14 +191,14 @@ TEST_F(UiFixture, PanelAnimatorFadesInAndOutOverTime) {
     host.runFrame();
     EXPECT_GT(animator.visibility(), 0.0f);
     EXPECT_LT(animator.visibility(), 1.0f);
-    for (int i = 0; i < 5; ++i) host.runFrame();
+    frames(5);
     EXPECT_EQ(animator.state(), PanelAnimator::State::Shown);
     EXPECT_FLOAT_EQ(animator.visibility(), 1.0f);
 
     animator.hide();
     EXPECT_FALSE(animator.isShown());
     EXPECT_TRUE(panel.activeSelf());  // still fading out
-    for (int i = 0; i < 6; ++i) host.runFrame();
+    frames(6);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(animator.state(), PanelAnimator::State::Hidden);
 
@@ -237,7 +237,7 @@ TEST_F(UiFixture, AShownDialogHoldsEveryPointerUntilItFades) {
     animator.hide();
     host.runFrame();
     EXPECT_TRUE(UiSystem::isOverInterface({350, 700})) << "still fading";
-    for (int i = 0; i < 6; ++i) host.runFrame();
+    frames(6);
     EXPECT_FALSE(UiSystem::isOverInterface({350, 700}));
     dialog.getComponent<Panel>()->modal = false;
     animator.show();
