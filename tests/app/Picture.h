@@ -8,6 +8,8 @@
 
 #include <stb_image.h>
 
+#include "support/PixelRegion.h"
+
 struct Picture {
     int width = 0, height = 0, channels = 0;
     std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, top row first
@@ -23,6 +25,8 @@ struct Picture {
         return p;
     }
     bool valid() const { return width > 0 && height > 0; }
+    // The whole picture, for counting or comparing its pixels (part() of it for a rectangle).
+    PixelRegion region() const { return PixelRegion(rgb, width, height, 3); }
     const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
     int brightness(int x, int y) const { auto* p = at(x, y); return p[0] + p[1] + p[2]; }
 

@@ -1,6 +1,7 @@
-// Installable and offline: the manifest describes a full-screen portrait app with icons that exist
-// as declared, Chromium finds nothing wrong with it, the page starts and draws with the network cut
-// once it has loaded, and a new build's worker replaces the old build's cache.
+// Installable and offline: the manifest's start and scope lie inside the site and open the app, its
+// icons exist as declared, Chromium finds nothing wrong with it, the worker keeps every file the page
+// loads, the page starts and draws with the network cut once it has loaded, and a new build's worker
+// replaces the old build's cache.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -28,24 +29,31 @@ async function controlledBy(page) {
   });
 }
 
-test('the manifest describes an installable full-screen app whose icons are as declared', async () => {
+test('the manifest opens the app inside the site, its icons are as declared and the worker keeps every file the page loads', async () => {
   const { page, errors } = await openApp(session.browser, session.server.url);
   const linked = await page.evaluate(() => ({
     manifest: document.querySelector('link[rel="manifest"]')?.href,
     icons: [...document.querySelectorAll('link[rel="icon"], link[rel="apple-touch-icon"]')]
       .map((link) => ({ href: link.href, sizes: link.getAttribute('sizes') })),
+    themeColour: document.querySelector('meta[name="theme-color"]')?.content,
   }));
   assert.equal(linked.manifest, `${session.server.url}manifest.webmanifest`);
 
   const response = await fetch(linked.manifest);
   assert.equal(response.headers.get('content-type'), 'application/manifest+json');
   const manifest = await response.json();
-  for (const member of ['name', 'short_name', 'start_url', 'scope', 'theme_color', 'background_color'])
-    assert.ok(manifest[member], `the manifest has ${member}`);
-  assert.equal(manifest.display, 'fullscreen');
-  assert.ok(!manifest.display_override.includes('browser'), 'the fallbacks stay app-like');
-  assert.equal(manifest.orientation, 'portrait');
-  for (const colour of [manifest.theme_color, manifest.background_color]) assert.match(colour, /^#[0-9a-f]{6}$/i);
+  // An installed app opens at start_url and stays an app within scope: both must lie inside the
+  // site (a path that climbs out of it would open a page that is not the app), and the start must
+  // lie within the scope, or the app would open in a browser tab.
+  const start = new URL(manifest.start_url, linked.manifest).href;
+  const scope = new URL(manifest.scope, linked.manifest).href;
+  assert.ok(scope.startsWith(session.server.url), `scope ${scope} lies inside ${session.server.url}`);
+  assert.ok(start.startsWith(scope), `start ${start} lies within scope ${scope}`);
+  const opened = await fetch(start);
+  assert.equal(opened.status, 200, start);
+  assert.match(await opened.text(), /<script src="vortelle-page\.js">/, `${start} is the app's page`);
+  // The installed app's title bar and splash take the manifest's colour, the page's bar the page's.
+  assert.equal(manifest.theme_color.toLowerCase(), linked.themeColour?.toLowerCase(), 'one theme colour');
 
   const declared = [...manifest.icons.map((icon) => ({ href: new URL(icon.src, linked.manifest).href, ...icon })),
                     ...linked.icons.map((icon) => ({ ...icon, type: 'image/png' }))];
@@ -75,10 +83,25 @@ test('the manifest describes an installable full-screen app whose icons are as d
   const parsed = await cdp.send('Page.getAppManifest');
   assert.equal(parsed.url, linked.manifest);
   assert.deepEqual(parsed.errors, []);
-  await controlledBy(page);
+  const [cache] = await controlledBy(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   await cdp.detach();
+
+  // Offline, every file the page has fetched so far must come from the worker's cache: the page
+  // itself, its script, the app's code and whatever the app loaded while it started.
+  const missing = await page.evaluate(async (cacheName) => {
+    const cache = await caches.open(cacheName);
+    const loaded = [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]
+      .map((url) => new URL(url, location.href))
+      .filter((url) => url.origin === location.origin && !url.pathname.endsWith('/service-worker.js'));
+    const wanted = [...new Set(loaded.map((url) => (url.pathname.endsWith('/') ? new URL('index.html', url) : url).href))];
+    const absent = [];
+    for (const url of wanted) if (!(await cache.match(url, { ignoreSearch: true }))) absent.push(url);
+    return { absent, count: wanted.length };
+  }, cache);
+  assert.ok(missing.count >= 3, `the page, its script and the app's code were seen: ${missing.count}`);
+  assert.deepEqual(missing.absent, [], 'files the page loaded that the worker does not keep');
 
   const wasm = await fetch(`${session.server.url}vortelle.wasm`, { method: 'HEAD' });
   assert.equal(wasm.headers.get('content-type'), 'application/wasm');

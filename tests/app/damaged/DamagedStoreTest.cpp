@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "../Picture.h"
 
 namespace {
@@ -29,10 +30,8 @@ const std::string swipe = R"({"t": 0.05, "touch": "down", "id": 0, "x": 40, "y":
 )";
 
 long colouredPixels(const Picture& p) {
-    long count = 0;
-    for (int y = 80; y < p.height; ++y)  // below the on-screen buttons
-        for (int x = 0; x < p.width; ++x) count += p.brightness(x, y) > 90;
-    return count;
+    return p.region().part(0, 80, p.width, p.height)  // below the on-screen buttons
+        .count([](auto px) { return px[0] + px[1] + px[2] > 90; });
 }
 
 long linesWith(const std::string& output, const std::string& text) {
@@ -64,7 +63,7 @@ TEST_P(DamagedStore, StartsShowsTheFluidAndKeepsTheGoodValues) {
     auto shot = Picture::load(box.path("shot.png"));
     ASSERT_TRUE(shot.valid());
     EXPECT_GT(colouredPixels(shot), 2000) << "the fluid shows";
-    auto stored = Json::parse(box.prefs()["settings"].get<std::string>());
+    auto stored = StoredSettings::read(box);
     EXPECT_EQ(stored["sections"]["Fluid"]["Splat Force"]["current"], 12.5);
 }
 
@@ -102,7 +101,7 @@ TEST(DamagedStoreFile, OneBadKeyLosesNothingElseAndEarlierCopiesStay) {
         std::ofstream(box.dataDir() / "prefs.json", std::ios::binary) << damaged;
         auto run = box.run({"--headless", "--size", "270x585", "--frames", "2"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        auto stored = Json::parse(box.prefs()["settings"].get<std::string>());
+        auto stored = StoredSettings::read(box);
         EXPECT_EQ(stored["sections"]["Fluid"]["Speed"]["current"], 2.5);
     }
     EXPECT_EQ(AppSandbox::readText(box.dataDir() / "prefs.json.corrupt"), first);
@@ -130,7 +129,7 @@ TEST(DamagedStoreFile, ALoadedPresetWithBrokenValuesIsRepairedToo) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(linesWith(run.output, "Exception"), 0) << run.output;
     EXPECT_EQ(linesWith(run.output, "nearest valid"), 1) << run.output;
-    auto stored = Json::parse(box.prefs()["settings"].get<std::string>());
+    auto stored = StoredSettings::read(box);
     EXPECT_EQ(stored["sections"]["Fluid"]["Complexity"]["current"]["value"], 256);
     EXPECT_EQ(stored["sections"]["Fluid"]["Speed"]["current"], 1);
     EXPECT_GT(colouredPixels(Picture::load(box.path("shot.png"))), 2000);

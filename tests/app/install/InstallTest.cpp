@@ -33,13 +33,7 @@ std::string desktopKey(const std::string& entry, const std::string& key) {
 
 // Share of the pixels that are plainly red; the built-in colour fields' pinks and oranges are not.
 double redShare(const Picture& shot) {
-    long red = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            auto* p = shot.at(x, y);
-            if (p[0] > 120 && p[1] < 60 && p[2] < 60) ++red;
-        }
-    return double(red) / (double(shot.width) * shot.height);
+    return shot.region().share([](auto p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; });
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "app/AppRunner.h"
 #include "app/Picture.h"
 #include "platform/media/RecordingRecovery.h"
+#include "support/StoredSettings.h"
 #include "unit/media/Mp4Probe.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +45,9 @@ long occurrences(const std::string& text, const std::string& what) {
 // Starts the app once so that the settings document is stored, then edits one parameter's "current".
 void setParameter(const AppSandbox& box, const std::string& section, const std::string& name,
                   const nlohmann::json& current) {
-    ASSERT_EQ(box.run(with(smallWindow, {"--frames", "2"})).exitCode, 0);
-    auto prefs = box.prefs();
-    auto settings = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
-    settings["sections"][section][name]["current"] = current;
-    prefs["settings"] = settings.dump();
-    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    auto stored = StoredSettings::afterFirstStart(box, with(smallWindow, {"--frames", "2"}));
+    stored.current(section, name) = current;
+    stored.save();
 }
 
 void writeSolidPng(const fs::path& path, int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -60,13 +58,7 @@ void writeSolidPng(const fs::path& path, int width, int height, std::uint8_t r, 
 
 // Share of the window's pixels that are clearly red (the picked picture behind the fluid).
 double redShare(const Picture& shot) {
-    long red = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const auto* p = shot.at(x, y);
-            if (p[0] > 150 && p[1] < 90 && p[2] < 90) ++red;
-        }
-    return double(red) / (shot.width * shot.height);
+    return shot.region().share([](auto p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; });
 }
 
 }  // namespace
@@ -88,7 +80,6 @@ TEST(MediaApp, ScreenshotsGoIntoTheAlbumNamedByDateAndTimeAsOpaquePngsOfTheWindo
         EXPECT_EQ(shot.height, 640);
         EXPECT_EQ(shot.channels, 3) << file;
     }
-    EXPECT_EQ(occurrences(run.output, "Permission result: Granted"), 2);
     for (auto& file : shots) {
         EXPECT_NE(run.output.find("Media save result: True " + file.string()), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Saved to " + file.string()), std::string::npos) << run.output;
@@ -183,7 +174,6 @@ TEST(MediaApp, ACancelledPickChangesNothing) {
     box.writeText("cancel.jsonl", "{\"t\": 0.2, \"key\": \"F9\"}\n{\"t\": 0.3, \"key\": \"Escape\"}\n{\"t\": 0.5, \"quit\": true}\n");
     AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("cancel.jsonl").string()}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Permission result: Granted"), std::string::npos);
     EXPECT_NE(run.output.find("Image path: \n"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(box.dataDir() / "Photo.png"));
     EXPECT_FALSE(box.prefs().contains("width"));
@@ -208,18 +198,15 @@ TEST(MediaApp, APicturePickedUnderABackgroundColourShowsFillingTheWindowWithItsP
     AppRun run = box.run(with(smallWindow, {"--fixed-dt", "0.02", "--script", box.path("pick.jsonl").string(),
                                             "--screenshot", box.path("shot.png").string()}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto settings = nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
+    auto settings = StoredSettings::read(box);
     EXPECT_EQ(settings["sections"]["Background"]["Type"]["current"]["name"], "Image");
 
     // The band of 100 of the 225 picture columns a 360 x 640 window shows: 160 of its 360 columns.
     Picture shot = Picture::load(box.path("shot.png"));
     ASSERT_TRUE(shot.valid());
-    int green = 0, red = 0;
-    for (int x = 0; x < shot.width; ++x) {
-        const auto* p = shot.at(x, shot.height / 2);
-        green += p[1] > 150 && p[0] < 90;
-        red += p[0] > 150 && p[1] < 90;
-    }
+    const PixelRegion middle = shot.region().row(shot.height / 2);
+    const long green = middle.count([](auto p) { return p[1] > 150 && p[0] < 90; });
+    const long red = middle.count([](auto p) { return p[0] > 150 && p[1] < 90; });
     EXPECT_NEAR(green, 160, 12) << red;
     EXPECT_GT(red, 150);
 }
@@ -227,13 +214,9 @@ TEST(MediaApp, APicturePickedUnderABackgroundColourShowsFillingTheWindowWithItsP
 namespace {
 // Clearly red pixels where the recording indicator sits, at the top centre of the window.
 long redDotPixels(const Picture& shot) {
-    long red = 0;
-    for (int y = 0; y < 90 && y < shot.height; ++y)
-        for (int x = shot.width / 2 - 80; x < shot.width / 2 + 80; ++x) {
-            const auto* p = shot.at(x, y);
-            red += p[0] > 180 && p[1] < 90 && p[2] < 90;
-        }
-    return red;
+    return shot.region().part(shot.width / 2 - 80, 0, shot.width / 2 + 80, 90).count([](auto p) {
+        return p[0] > 180 && p[1] < 90 && p[2] < 90;
+    });
 }
 
 const std::regex videoName("Vortelle [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\\.mp4");

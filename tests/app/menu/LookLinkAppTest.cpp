@@ -7,11 +7,9 @@
 #include <regex>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 
 namespace {
-nlohmann::ordered_json storedSettings(const AppSandbox& box) {
-    return nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
-}
 
 const nlohmann::ordered_json* presetNamed(const nlohmann::ordered_json& doc, const std::string& name) {
     for (const auto& entry : doc["Presets"]["Choose ..."]["all"])
@@ -54,7 +52,7 @@ TEST(LookLinkApp, ALookSharedByTheButtonOpensElsewhereAndIsKeptAsAPreset) {
                             {"--preset-link", link});
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
     EXPECT_NE(opened.output.find("Opened a shared look"), std::string::npos) << opened.output;
-    auto doc = storedSettings(receiver);
+    auto doc = StoredSettings::read(receiver);
     EXPECT_EQ(doc["sections"]["Fluid"]["Speed"]["current"], 2.4) << "the look is shown";
     EXPECT_EQ(doc["sections"]["Bloom"]["Enabled"]["current"], true);
     const auto* preset = presetNamed(doc, "From a friend");
@@ -68,14 +66,14 @@ TEST(LookLinkApp, ADamagedLinkIsRefusedWithOneLineAndChangesNothing) {
     AppSandbox box;
     auto before = runScript(box, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 2}\n{\"t\": 0.3, \"quit\": true}\n");
     ASSERT_EQ(before.exitCode, 0) << before.output;
-    auto kept = storedSettings(box);
+    auto kept = StoredSettings::read(box);
     for (const char* link : {"https://vortelle.app/play/#look=eyJ2IjoxLCJzIjp7$$", "https://vortelle.app/play/#look=eyJ2IjoyLCJzIjp7fX0"}) {
         SCOPED_TRACE(link);
         auto run = runScript(box, "{\"t\": 0.4, \"quit\": true}\n", {"--preset-link", link});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(occurrences(run.output, "This link holds no look Vortelle can read"), 1) << run.output;
         EXPECT_EQ(run.output.find("Opened a shared look"), std::string::npos);
-        EXPECT_EQ(storedSettings(box), kept);
+        EXPECT_EQ(StoredSettings::read(box), kept);
     }
 }
 
@@ -92,13 +90,13 @@ TEST(LookLinkApp, TheUsersOwnLookComesBackUnlessTheyKeepTheSharedOne) {
         AppSandbox box;
         auto own = runScript(box, "{\"t\": 0.2, \"menu\": [\"Fluid\", \"Speed\"], \"set\": 2}\n{\"t\": 0.3, \"quit\": true}\n");
         ASSERT_EQ(own.exitCode, 0) << own.output;
-        const auto before = storedSettings(box);
+        const auto before = StoredSettings::read(box);
         // A change after the answer is stored, with the look the answer left.
         auto run = runScript(box, std::string(answer.event) + "\n{\"t\": 0.5, \"menu\": [\"Fluid\", \"Splat Force\"], \"set\": 20}\n"
                                   "{\"t\": 0.6, \"quit\": true}\n", {"--preset-link", link});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_NE(run.output.find("Opened a shared look"), std::string::npos) << run.output;
-        auto after = storedSettings(box);
+        auto after = StoredSettings::read(box);
         EXPECT_EQ(after["sections"]["Fluid"]["Speed"]["current"], answer.speed);
         EXPECT_EQ(after["sections"]["Fluid"]["Splat Force"]["current"], 20);
         EXPECT_EQ(presetNamed(after, "From a friend") != nullptr, answer.preset);

@@ -4,13 +4,8 @@
 #include <cmath>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "../Picture.h"
-
-namespace {
-nlohmann::ordered_json storedSettings(const AppSandbox& box) {
-    return nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
-}
-}  // namespace
 
 TEST(MenuApp, ScriptedChangesGoThroughTheRowsAndAreSaved) {
     AppSandbox box;
@@ -27,7 +22,7 @@ TEST(MenuApp, ScriptedChangesGoThroughTheRowsAndAreSaved) {
     auto run = box.run({"--headless", "--size", "360x780", "--fixed-dt", "0.0166", "--script", box.path("menu.jsonl").string(),
                         "--screenshot", box.path("menu.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto doc = storedSettings(box);
+    auto doc = StoredSettings::read(box);
     const auto& sections = doc["sections"];
     EXPECT_EQ(sections["Bloom"]["Enabled"]["current"], true);
     EXPECT_EQ(sections["Fluid"]["Resolution"]["current"]["name"], "Medium");
@@ -92,15 +87,9 @@ TEST(MenuApp, TheNeonPresetKeepsItsColoursWhileStirred) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto shot = Picture::load(box.path("neon.png"));
     ASSERT_TRUE(shot.valid());
-    long white = 0, vivid = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const auto* p = shot.at(x, y);
-            int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
-            if (low > 220) ++white;
-            if (high - low > 80) ++vivid;
-        }
-    long all = long(shot.width) * shot.height;
+    const long white = shot.region().count([](auto p) { return std::min({p[0], p[1], p[2]}) > 220; });
+    const long vivid = shot.region().count([](auto p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80; });
+    const long all = shot.region().area();
     EXPECT_LT(white, all / 20) << "washed out to white";
     EXPECT_GT(vivid, all / 2) << "colourful where it was stirred";
 }

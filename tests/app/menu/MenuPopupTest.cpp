@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "../Picture.h"
 
 namespace {
@@ -18,11 +19,7 @@ std::string shotAt(const AppSandbox& box, double t, const std::string& name) {
 // of the fluid through, and the fluid goes on behind it (a rebuild carries it over), so its caption
 // is what tells that the button is still shown.
 long menuCaption(const Picture& p) {
-    long white = 0;
-    for (int y = 30; y < 50; ++y)
-        for (int x = 16; x < 64; ++x)
-            if (p.at(x, y)[0] > 180 && p.at(x, y)[1] > 180 && p.at(x, y)[2] > 180) ++white;
-    return white;
+    return p.region().part(16, 30, 64, 50).count([](auto px) { return px[0] > 180 && px[1] > 180 && px[2] > 180; });
 }
 
 // The built-in document with "Background" first and set to a colour, so that its colour row sits
@@ -55,7 +52,7 @@ TEST(MenuPopups, ChoosingAListOptionOrClosingTheListTouchesNoFluid) {
     auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.016", "--seed", "5", "--script",
                         box.path("list.jsonl").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto doc = nlohmann::json::parse(box.prefs()["settings"].get<std::string>());
+    auto doc = StoredSettings::read(box);
     EXPECT_EQ(doc["sections"]["Fluid"]["Complexity"]["current"]["name"], "Fairly high");
     // A finger the fluid saw would have hidden the menu button.
     auto before = Picture::load(box.path("before.png"));
@@ -129,7 +126,7 @@ TEST(MenuPopups, TheColourPickerFollowsADragOnTheTriangleAndTheRingAndTheMenuBeh
     auto run = box.run({"--headless", "--size", "540x1170", "--fixed-dt", "0.1", "--seed", "5", "--script",
                         box.path("drag.jsonl").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto doc = nlohmann::json::parse(box.prefs()["settings"].get<std::string>());
+    auto doc = StoredSettings::read(box);
     std::string chosen = doc["sections"]["Background"]["Color"]["current"];
     ASSERT_EQ(chosen.size(), 7u);
     int r = std::stoi(chosen.substr(1, 2), nullptr, 16), g = std::stoi(chosen.substr(3, 2), nullptr, 16),

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 
 namespace {
 using Json = nlohmann::json;
 
-Json settingsOf(const AppSandbox& box) { return Json::parse(box.prefs()["settings"].get<std::string>()); }
 
 double speedOf(const Json& doc) { return doc["sections"]["Fluid"]["Speed"]["current"].get<double>(); }
 
@@ -30,7 +30,7 @@ TEST(PresetFeedback, SavingSaysSoAndSelectsTheNewPreset) {
 )");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(has(run, "Saved \"Mine\"")) << run.output;
-    Json choose = settingsOf(box)["Presets"]["Choose ..."];
+    Json choose = StoredSettings::read(box)["Presets"]["Choose ..."];
     EXPECT_EQ(choose["current"]["name"], "Mine");
     EXPECT_NEAR(choose["current"]["value"]["Fluid"]["Speed"]["current"].get<double>(), 2.5, 1e-6);
 }
@@ -49,7 +49,7 @@ TEST(PresetFeedback, LoadTakesTheChosenPresetAsTheListHoldsItAfterSavingOverAndR
 )");
     ASSERT_EQ(over.exitCode, 0) << over.output;
     EXPECT_TRUE(has(over, "Saved \"Calm\"")) << over.output;
-    EXPECT_NEAR(speedOf(settingsOf(box)), 0.3, 1e-6) << "the saved-over Calm";
+    EXPECT_NEAR(speedOf(StoredSettings::read(box)), 0.3, 1e-6) << "the saved-over Calm";
 
     // "Restore" brings the shipped Calm back; "Load" with Calm still chosen loads that one.
     AppRun restored = play(box, "restore", R"({"t": 0.2, "key": "Escape"}
@@ -60,7 +60,7 @@ TEST(PresetFeedback, LoadTakesTheChosenPresetAsTheListHoldsItAfterSavingOverAndR
 )");
     ASSERT_EQ(restored.exitCode, 0) << restored.output;
     EXPECT_TRUE(has(restored, "Restored the built-in presets Default, Calm, Neon, Chaos, Sunset")) << restored.output;
-    Json doc = settingsOf(box);
+    Json doc = StoredSettings::read(box);
     EXPECT_EQ(doc["Presets"]["Choose ..."]["current"]["name"], "Calm");
     EXPECT_NEAR(speedOf(doc), 0.6, 1e-6) << "the shipped Calm";
 }

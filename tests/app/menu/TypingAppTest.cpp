@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "../Picture.h"
 
 namespace {
 std::vector<std::string> presetNames(const AppSandbox& box) {
-    auto doc = nlohmann::ordered_json::parse(box.prefs()["settings"].get<std::string>());
+    auto doc = StoredSettings::read(box);
     std::vector<std::string> names;
     for (const auto& entry : doc["Presets"]["Choose ..."]["all"]) names.push_back(entry["name"].get<std::string>());
     return names;
@@ -25,13 +26,7 @@ AppRun typeInto(const AppSandbox& box, const std::string& lines) {
 
 // Pixels of the field's warning colour (the count it shows at its limit).
 long warningPixels(const Picture& p) {
-    long n = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const auto* px = p.at(x, y);
-            if (px[0] > 200 && px[1] > 110 && px[1] < 190 && px[2] < 130) ++n;
-        }
-    return n;
+    return p.region().count([](auto px) { return px[0] > 200 && px[1] > 110 && px[1] < 190 && px[2] < 130; });
 }
 }  // namespace
 

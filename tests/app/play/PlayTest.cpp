@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "../Picture.h"
 
 namespace {
@@ -102,28 +103,23 @@ TEST(Play, ATripleTapThrowsTenBurstsAcrossTheScreen) {
 
 TEST(Play, TheAutopilotStirsTheFluidOnItsOwnAfterOneAndAHalfSeconds) {
     AppSandbox box;
-    auto first = box.run({"--headless", "--size", "270x585", "--frames", "1"});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    auto prefs = box.prefs();
-    auto doc = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
+    auto stored = StoredSettings::afterFirstStart(box);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     auto quietRun = [&](const std::string& shot, double quitAt) {
         return box.run(withScript(box, "wait.jsonl", "{\"t\": " + std::to_string(quitAt) + ", \"quit\": true}\n", shot));
     };
-    doc["sections"]["Autopilot"]["Enabled"]["current"] = false;
-    prefs["settings"] = doc.dump();
-    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    stored.current("Autopilot", "Enabled") = false;
+    stored.save();
     ASSERT_EQ(quietRun("off.png", 2.5).exitCode, 0);
 
-    doc["sections"]["Autopilot"]["Enabled"]["current"] = true;
-    prefs["settings"] = doc.dump();
-    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    stored.current("Autopilot", "Enabled") = true;
+    stored.save();
     ASSERT_EQ(quietRun("early.png", 1.3).exitCode, 0);
     ASSERT_EQ(quietRun("on.png", 2.5).exitCode, 0);
 
     // Before 1.5 s the autopilot has not moved; compare against a run without it at the same time.
-    doc["sections"]["Autopilot"]["Enabled"]["current"] = false;
-    prefs["settings"] = doc.dump();
-    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    stored.current("Autopilot", "Enabled") = false;
+    stored.save();
     ASSERT_EQ(quietRun("offEarly.png", 1.3).exitCode, 0);
 
     auto all = [](int, int) { return true; };
@@ -156,10 +152,7 @@ TEST(Play, ADragHidesTheMenuButtonUntilOneAndAQuarterSecondsAfterTheFingerLifts)
     // drifting behind it tints it a little; with the button gone the patch shows the fluid.
     auto patchDifference = [&](const std::string& name) {
         auto a = Picture::load(box.path("before.png")), b = Picture::load(box.path(name));
-        double sum = 0;
-        for (int y = 14; y < 24; ++y)
-            for (int x = 14; x < 24; ++x) sum += Picture::difference(a, b, x, y);
-        return sum / 100;
+        return a.region().part(14, 14, 24, 24).meanDifference(b.region());
     };
     EXPECT_GT(patchDifference("dragging.png"), 30) << "hidden while the finger drags";
     EXPECT_GT(patchDifference("soon.png"), 30) << "still hidden 1.1 s after the lift";

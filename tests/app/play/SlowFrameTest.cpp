@@ -65,14 +65,7 @@ TEST(SlowFrames, TwoMinutesOfStirringAtTenFramesASecondKeepTheColours) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Picture p = Picture::load(shot);
     ASSERT_TRUE(p.valid());
-    long white = 0, dyed = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const auto* c = p.at(x, y);
-            if (std::min({c[0], c[1], c[2]}) > 200) ++white;
-            if (std::max({c[0], c[1], c[2]}) > 60) ++dyed;
-        }
-    const double pixels = double(p.width) * p.height;
-    EXPECT_LT(white / pixels, 0.15) << "near-white share";
-    EXPECT_GT(dyed / pixels, 0.5) << "the stirring left colour behind";
+    EXPECT_LT(p.region().share([](auto c) { return std::min({c[0], c[1], c[2]}) > 200; }), 0.15) << "near-white share";
+    EXPECT_GT(p.region().share([](auto c) { return std::max({c[0], c[1], c[2]}) > 60; }), 0.5)
+        << "the stirring left colour behind";
 }

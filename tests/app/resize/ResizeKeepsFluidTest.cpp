@@ -12,11 +12,7 @@
 namespace {
 // Share of pixels that carry dye: clearly brighter than the dark background colour.
 double dyedShare(const Picture& picture) {
-    long dyed = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.brightness(x, y) > 120) ++dyed;
-    return double(dyed) / (double(picture.width) * picture.height);
+    return picture.region().share([](auto p) { return p[0] + p[1] + p[2] > 120; });
 }
 
 // The opening bursts dye the screen; the window then takes the new size and, a few frames later

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 #include "DiskAudio.h"
 
 namespace {
@@ -82,13 +83,9 @@ Played play(const AppSandbox& box, const std::string& name, const Script& script
 // Stores the built-in settings document with one "Music" switch changed, as a user's earlier run
 // would have left it.
 void storeMusicSwitch(const AppSandbox& box, const std::string& name, bool on) {
-    auto first = box.run({"--headless", "--size", "270x585", "--frames", "1"});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    auto prefs = box.prefs();
-    auto doc = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
-    doc["sections"]["Music"][name]["current"] = on;
-    prefs["settings"] = doc.dump();
-    std::ofstream(box.dataDir() / "prefs.json") << prefs.dump();
+    auto stored = StoredSettings::afterFirstStart(box);
+    stored.current("Music", name) = on;
+    stored.save();
 }
 
 // The frame where the level of 10 ms windows first rises by more than 6 dB over the window 20 ms

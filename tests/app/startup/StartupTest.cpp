@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../AppRunner.h"
+#include "support/StoredSettings.h"
 
 TEST(Startup, HelpVersionAndBadOptions) {
     AppSandbox sandbox;
@@ -20,7 +21,7 @@ TEST(Startup, AFirstStartStoresTheMergedAndMigratedBuiltInDocument) {
     AppSandbox sandbox;
     auto run = sandbox.run({"--headless", "--size", "270x585", "--frames", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto settings = nlohmann::ordered_json::parse(sandbox.prefs()["settings"].get<std::string>());
+    auto settings = StoredSettings::read(sandbox);
     const auto& sections = settings["sections"];
     EXPECT_TRUE(sections["Bloom"].contains("Amplify saturation"));
     EXPECT_TRUE(sections["Others"].contains("FPS"));
@@ -36,22 +37,19 @@ TEST(Startup, AFirstStartStoresTheMergedAndMigratedBuiltInDocument) {
 TEST(Startup, AnOlderStoredDocumentIsMigrated) {
     AppSandbox sandbox;
     // An old document: the built-in default with the older forms of a few parameters.
-    auto first = sandbox.run({"--headless", "--size", "270x585", "--frames", "1"});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    auto prefs = sandbox.prefs();
-    auto doc = nlohmann::ordered_json::parse(prefs["settings"].get<std::string>());
-    auto& fluid = doc["sections"]["Fluid"];
+    auto stored = StoredSettings::afterFirstStart(sandbox);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    auto& fluid = stored.doc["sections"]["Fluid"];
     fluid["Vorticity"]["to"] = 10;
     fluid["Resolution"]["all"][2]["value"] = 2048;
     fluid["Fast dissipation"] = {{"current", false}, {"type", "bool"}};
     fluid.erase("Warp");
-    doc["sections"]["Others"].erase("Tap menu");
-    prefs["settings"] = doc.dump();
-    std::ofstream(sandbox.dataDir() / "prefs.json") << prefs.dump();
+    stored.doc["sections"]["Others"].erase("Tap menu");
+    stored.save();
 
     auto second = sandbox.run({"--headless", "--size", "270x585", "--frames", "1"});
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    auto migrated = nlohmann::ordered_json::parse(sandbox.prefs()["settings"].get<std::string>());
+    auto migrated = StoredSettings::read(sandbox);
     const auto& f = migrated["sections"]["Fluid"];
     EXPECT_EQ(f["Vorticity"]["to"], 150);
     EXPECT_EQ(f["Resolution"]["all"][2]["value"], 1536);

@@ -6,12 +6,12 @@
 
 #include "gpu/GpuTestContext.h"
 #include "media/CaptureTarget.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/DisplayPlane.h"
 #include "platform/gpu/Material.h"
 #include "platform/gpu/Screen.h"
 #include "platform/gpu/Texture.h"
+#include "support/ManualHost.h"
+#include "support/PixelRegion.h"
 
 namespace {
 
@@ -43,11 +43,9 @@ class CaptureCrop : public ::testing::TestWithParam<CropCase> {};
 TEST_P(CaptureCrop, FillsTheFrameAndCutsTheOverflowCentred) {
     GpuTestContext::ensure();
     const CropCase& c = GetParam();
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
-    auto& plane = scene.createObject("Plane").addComponent<DisplayPlane>();
-    scene.activate();
+    ManualHost app;
+    auto& plane = app.scene.createObject("Plane").addComponent<DisplayPlane>();
+    app.scene.activate();
     Screen::setOverride(c.windowWidth, c.windowHeight);
     auto picture = bandPicture(c.windowWidth, c.windowHeight);
     plane.material().setTexture("_MainTex", picture.get());
@@ -58,13 +56,10 @@ TEST_P(CaptureCrop, FillsTheFrameAndCutsTheOverflowCentred) {
     Screen::clearOverride();
     const bool portrait = c.frameHeight >= c.frameWidth;
     const int along = portrait ? frame.height : frame.width;
-    int green = 0;
-    for (int i = 0; i < along; ++i) {
-        const int x = portrait ? frame.width / 2 : i, y = portrait ? i : frame.height / 2;
-        const auto* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 3];
-        green += p[1] > 128 && p[0] < 128;
-    }
-    EXPECT_NEAR(green, c.bandPixels, 2);
+    const PixelRegion shot(frame.pixels, frame.width, frame.height, 3);
+    const PixelRegion middle = portrait ? shot.column(frame.width / 2) : shot.row(frame.height / 2);
+    ASSERT_EQ(middle.area(), along);
+    EXPECT_NEAR(middle.count([](auto p) { return p[1] > 128 && p[0] < 128; }), c.bandPixels, 2);
     // The red of the picture's edges stays in the frame: only the overflow beyond them was cut.
     const auto* corner = &frame.pixels[0];
     EXPECT_GT(corner[0], 128);

@@ -12,8 +12,6 @@
 #include "menu/MenuRowDriver.h"
 #include "menu/MenuSceneFactory.h"
 #include "menu/UIStateMachineFluid.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PreferenceStore.h"
@@ -21,11 +19,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "settings/NavierStokesSettings.h"
+#include "support/ManualHost.h"
+#include "support/SdlEvents.h"
 
 namespace {
 constexpr int width = 540, height = 960;
 
-struct MenuDraw : ::testing::Test {
+struct MenuDraw : ::testing::Test, ManualHost {
     static inline Window* window = nullptr;
     static void SetUpTestSuite() {
         WindowOptions options;
@@ -41,9 +41,6 @@ struct MenuDraw : ::testing::Test {
 
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "vortelle-menu-draw";
     std::unique_ptr<PreferenceStore> store;
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
     UiSystem ui;
     NavierStokesSettings* settings = nullptr;
     MenuSceneFactory::Made made;
@@ -77,18 +74,8 @@ struct MenuDraw : ::testing::Test {
         }
     }
     void mouse(Uint32 type, Vector2 at) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(at.x);
-            e.motion.y = int(at.y);
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = int(at.x);
-            e.button.y = int(at.y);
-        }
-        ui.handleEvent(e);
+        ui.handleEvent(type == SDL_MOUSEMOTION ? SdlEvents::mouseMotion(int(at.x), int(at.y), SDL_BUTTON_LMASK)
+                                               : SdlEvents::mouseButton(type, int(at.x), int(at.y)));
         frames(1);
     }
     void click(Vector2 at) {

@@ -7,8 +7,6 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,10 +17,13 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayout.h"
+#include "support/CanvasHost.h"
+#include "support/PixelRegion.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
-struct UiDrawFixture : ::testing::Test {
+struct UiDrawFixture : ::testing::Test, CanvasHost {
     static inline Window* window = nullptr;
     static void SetUpTestSuite() {
         WindowOptions options;
@@ -36,14 +37,9 @@ struct UiDrawFixture : ::testing::Test {
         window = nullptr;
     }
 
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
-    GameObject& canvas = scene.createObject("Canvas");
     UiSystem ui;
 
     void SetUp() override {
-        canvas.addComponent<Canvas>().scaleFactor = 1;
         scene.activate();
         host.setFixedFrameDelta(1.0 / 60);
         host.render = [this] {
@@ -54,25 +50,8 @@ struct UiDrawFixture : ::testing::Test {
         };
         ASSERT_TRUE(ui.init(window->sdlWindow(), window->glContext()));
     }
-    GameObject& make(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-        GameObject& o = scene.createObject(name, parent ? parent : &canvas);
-        auto& t = o.addComponent<RectTransform>();
-        t.position = position;
-        t.size = size;
-        return o;
-    }
     void mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ui.handleEvent(e);
+        ui.handleEvent(type == SDL_MOUSEMOTION ? SdlEvents::mouseMotion(x, y) : SdlEvents::mouseButton(type, x, y));
     }
     // RGBA at a window pixel (top-left origin).
     std::array<int, 3> pixel(int x, int y) {
@@ -99,15 +78,13 @@ TEST_F(UiDrawFixture, DrawsPanelsAndTextAndClicksButtons) {
     EXPECT_EQ(pixel(200, 300), (std::array<int, 3>{0, 0, 0}));
     // Text pixels: something bright inside the caption's rectangle.
     auto frame = window->readPixels();
-    int bright = 0;
-    for (int y = 100; y < 160; ++y)
-        for (int x = 100; x < 300; ++x) bright += frame[(size_t(y) * 400 + size_t(x)) * 4] > 200;
+    long bright = PixelRegion(frame, 400, 800, 4).part(100, 100, 300, 160).count([](auto p) { return p[0] > 200; });
     EXPECT_GT(bright, 20);
 
     // A press and release within one frame still clicks; a press that starts elsewhere does not.
     mouse(SDL_MOUSEBUTTONDOWN, 200, 130);
     mouse(SDL_MOUSEBUTTONUP, 200, 130);
-    for (int i = 0; i < 3; ++i) host.runFrame();
+    frames(3);
     EXPECT_EQ(clicks, 1);
     mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     host.runFrame();
@@ -124,29 +101,17 @@ TEST_F(UiDrawFixture, SliderFollowsTheFingerAndTheEventReportsIt) {
     std::vector<float> seen;
     slider.onValueChanged = [&](float v) { seen.push_back(v); };
     host.runFrame();
-    SDL_Event down{};
-    down.type = SDL_FINGERDOWN;
-    down.tfinger.touchId = 1;
-    down.tfinger.x = 60 / 400.0f;
-    down.tfinger.y = 74 / 800.0f;
-    EXPECT_TRUE(ui.handleEvent(down));  // over the slider: the interface's
+    EXPECT_TRUE(ui.handleEvent(SdlEvents::finger(SDL_FINGERDOWN, 60 / 400.0f, 74 / 800.0f)));  // over the slider: the interface's
     host.runFrame();
-    SDL_Event move = down;
-    move.type = SDL_FINGERMOTION;
-    move.tfinger.x = 0.9f;
-    EXPECT_TRUE(ui.handleEvent(move));
+    EXPECT_TRUE(ui.handleEvent(SdlEvents::finger(SDL_FINGERMOTION, 0.9f, 74 / 800.0f)));
     host.runFrame();
-    SDL_Event up = move;
-    up.type = SDL_FINGERUP;
-    ui.handleEvent(up);
+    ui.handleEvent(SdlEvents::finger(SDL_FINGERUP, 0.9f, 74 / 800.0f));
     host.runFrame();
     ASSERT_FALSE(seen.empty());
     EXPECT_GT(slider.value(), 0.9f);
     EXPECT_FLOAT_EQ(seen.back(), slider.value());
 
-    down.tfinger.x = 0.5f;
-    down.tfinger.y = 0.5f;
-    EXPECT_FALSE(ui.handleEvent(down));  // the fluid's
+    EXPECT_FALSE(ui.handleEvent(SdlEvents::finger(SDL_FINGERDOWN, 0.5f, 0.5f)));  // the fluid's
 }
 
 TEST_F(UiDrawFixture, DraggingAScrollViewScrollsWithoutClicking) {
@@ -169,7 +134,7 @@ TEST_F(UiDrawFixture, DraggingAScrollViewScrollsWithoutClicking) {
     host.runFrame();
     float released = scroll.offset();
     EXPECT_GT(released, 150);
-    for (int i = 0; i < 10; ++i) host.runFrame();
+    frames(10);
     EXPECT_GT(scroll.offset(), released);  // it glides on
     EXPECT_EQ(clicks, 0);
 }

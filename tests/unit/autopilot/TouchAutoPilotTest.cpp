@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "input/TouchAutoPilot.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Screen.h"
 #include "platform/sys/Random.h"
+#include "support/ManualHost.h"
 
 namespace {
-struct AutoPilotFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
+struct AutoPilotFixture : ::testing::Test, ManualHost {
     TouchAutoPilot* pilot = nullptr;
-    AutoPilotFixture() {
+    AutoPilotFixture() : ManualHost("Main", 0.1) {
         Screen::setOverride(1080, 1920);
         Random::seed(3);
-        Scene& scene = host.addScene("Main");
         pilot = &scene.createObject("Main Camera").addComponent<TouchAutoPilot>();
         scene.activate();
-        host.setFixedFrameDelta(0.1);
     }
     ~AutoPilotFixture() override { Screen::clearOverride(); }
 };
@@ -75,7 +70,7 @@ TEST_F(AutoPilotFixture, AFrameLongerThanOneOverSpeedStartsAFreshCurveAtItsBegin
 TEST_F(AutoPilotFixture, NothingMovesUntilOneAndAHalfSecondsAfterTheFirstRun) {
     pilot->initialize(2);
     Vector2 start = pilot->fingers[0].currentPosition;
-    for (int i = 0; i < 15; ++i) host.runFrame();  // 1.5 s of frames, the first one starts it
+    frames(15);  // 1.5 s of frames, the first one starts it
     EXPECT_FALSE(pilot->started);
     EXPECT_EQ(pilot->fingers[0].currentPosition, start);
     host.runFrame();

@@ -9,6 +9,7 @@
 #include "platform/engine/Host.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/sys/Log.h"
+#include "support/ManualHost.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ struct Thrower : Component {
     }
 };
 
-struct HostFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
+struct HostFixture : ::testing::Test, ManualHost {
     std::vector<std::string> journal;
-    Scene& scene = host.addScene("Test");
-    HostFixture() { host.setFixedFrameDelta(0.01); }
+    HostFixture() : ManualHost("Test", 0.01) {}
     int count(const std::string& entry) const { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
 };
 
@@ -57,7 +55,7 @@ TEST_F(HostFixture, FixedStepsFollowTheAccumulator) {
     scene.activate();
     scene.createObject("a").addComponent<Probe>(&journal, "a");
     host.setFixedFrameDelta(0.05);  // 2.5 fixed steps of 0.02 per frame
-    for (int i = 0; i < 4; ++i) host.runFrame();
+    frames(4);
     EXPECT_EQ(count("a.fixed"), 10);
     EXPECT_EQ(count("a.update"), 4);
 }
@@ -96,7 +94,7 @@ TEST_F(HostFixture, InvokeAddsOneMoreCallAndCancelRemovesAllOfThatName) {
     probe.invoke("show", 0.03f, [&] { ++fired; });
     probe.cancelInvoke("show");
     EXPECT_FALSE(probe.isInvoking("show"));
-    for (int i = 0; i < 5; ++i) host.runFrame();
+    frames(5);
     EXPECT_EQ(fired, 2);
 }
 
@@ -120,7 +118,7 @@ TEST_F(HostFixture, RoutinesResumeAtTheEndOfTheFrameOnTheNextFrameAndAfterATime)
     host.runFrame();  // frame 1: end of frame
     host.runFrame();  // frame 2: next frame
     EXPECT_EQ(steps, (std::vector<std::string>{"begin@1", "endOfFrame@1", "nextFrame@2"}));
-    for (int i = 0; i < 12; ++i) host.runFrame();
+    frames(12);
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[3], "seconds@12") << "0.1 s at 0.01 s per frame after frame 2";
     EXPECT_EQ(host.routineCount(), 0u);
@@ -168,7 +166,7 @@ TEST_F(HostFixture, DestroyedObjectsGoAtTheEndOfTheFrameWithTheirCallsAndRoutine
     EXPECT_EQ(scene.objects().size(), 2u) << "removal waits for the end of the frame";
     host.runFrame();
     EXPECT_TRUE(scene.objects().empty());
-    for (int i = 0; i < 10; ++i) host.runFrame();
+    frames(10);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(host.routineCount(), 0u);
 }

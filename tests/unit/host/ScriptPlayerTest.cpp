@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptPlayer.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
+#include "support/ManualHost.h"
 
 namespace {
 struct Recorder : ScriptActions {
@@ -47,21 +46,17 @@ TEST(ScriptPlayer, DispatchesEventsInOrderOnceTheirEngineTimeHasCome) {
     ASSERT_TRUE(events) << error;
     EXPECT_EQ((*events)[2].line, 4) << "line numbers count blank lines";
 
-    ManualClock clock;
-    Host host(clock);
-    host.setFixedFrameDelta(0.05);
-    Scene& scene = host.addScene("Main");
+    ManualHost app;
     Recorder actions;
-    auto& player = scene.createObject("Script").addComponent<ScriptPlayer>(std::move(*events), actions);
-    scene.activate();
-    host.runFrame();  // starts at engine time 0.05; the first event is due at once
+    auto& player = app.scene.createObject("Script").addComponent<ScriptPlayer>(std::move(*events), actions);
+    app.scene.activate();
+    app.frames(1);  // starts at engine time 0.05; the first event is due at once
     EXPECT_EQ(actions.calls, std::vector<std::string>{"touch 0 0 540,1200"});
-    host.runFrame();
-    host.runFrame();  // 0.10 after start
+    app.frames(2);  // 0.10 after start
     EXPECT_EQ(actions.calls.size(), 4u);
     EXPECT_EQ(actions.calls[2], "touch 0 2 600,1100") << "a lift without a position lifts where the finger was";
     EXPECT_EQ(actions.calls[3], "tap 540");
-    for (int i = 0; i < 6; ++i) host.runFrame();
+    app.frames(6);
     EXPECT_EQ(actions.calls.back(), "quit");
     EXPECT_EQ(actions.calls[5], "menu Bloom/Enabled=true");
     EXPECT_EQ(actions.calls[7], "window 1170x540");
@@ -92,14 +87,12 @@ TEST(ScriptPlayer, AMenuEventNamingNoRowStopsTheRun) {
     std::string error;
     auto events = ScriptPlayer::parse("{\"t\": 0, \"menu\": [\"Nope\", \"Nothing\"], \"set\": 1}\n{\"t\": 0, \"tap\": [1, 2]}", error);
     ASSERT_TRUE(events);
-    ManualClock clock;
-    Host host(clock);
-    Scene& scene = host.addScene("Main");
+    ManualHost app("Main", std::nullopt);
     Recorder actions;
     actions.knownRow = false;
-    auto& player = scene.createObject("Script").addComponent<ScriptPlayer>(std::move(*events), actions);
-    scene.activate();
-    host.runFrame();
+    auto& player = app.scene.createObject("Script").addComponent<ScriptPlayer>(std::move(*events), actions);
+    app.scene.activate();
+    app.frames(1);
     EXPECT_NE(player.failure().find("script line 1 names no menu row"), std::string::npos);
     EXPECT_EQ(actions.calls.back(), "quit");
     EXPECT_EQ(actions.calls.size(), 2u) << "nothing after the failing line runs";

@@ -2,14 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Screen.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DisplayMetrics.h"
-#include "platform/ui/RectTransform.h"
+#include "support/CanvasHost.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -37,19 +36,6 @@ struct TouchFixture : ::testing::Test {
         now += hold;
         send(TouchInput::Phase::Up, 0, at);
         now += gap;
-    }
-    static SDL_Event mouse(Uint32 type, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = button;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
     }
 };
 
@@ -88,15 +74,8 @@ TEST_F(TouchFixture, FingersAdvancePerFixedStepInBottomLeftCoordinates) {
 
 TEST_F(TouchFixture, TouchesTakeTheLowestFreeIndex) {
     send(TouchInput::Phase::Down, 5, {10, 10});  // scripted id 5 keeps index 5
-    SDL_Event real{};
-    real.type = SDL_FINGERDOWN;
-    real.tfinger.touchId = 1;
-    real.tfinger.fingerId = 777;
-    real.tfinger.x = 0.5f;
-    real.tfinger.y = 0.5f;
-    touch.handleEvent(real);
-    real.tfinger.fingerId = 778;
-    touch.handleEvent(real);
+    touch.handleEvent(SdlEvents::finger(SDL_FINGERDOWN, 0.5f, 0.5f, 777));
+    touch.handleEvent(SdlEvents::finger(SDL_FINGERDOWN, 0.5f, 0.5f, 778));
     touch.fixedStep();
     std::vector<int> indices;
     for (const Finger& f : touch.fingers()) indices.push_back(f.index);
@@ -142,17 +121,17 @@ TEST_F(TouchFixture, LongPressesAndDragsAreNoTaps) {
 
 TEST_F(TouchFixture, MouseIsFingerMinusOneAndRightButtonOrCtrlAddItsMirrorAsMinusTwo) {
     // The left button alone: one finger; a right press meanwhile belongs to no finger.
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 300, 400));
-    touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 120, 220));
+    touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONDOWN, 300, 400, SDL_BUTTON_RIGHT));
+    touch.handleEvent(SdlEvents::mouseMotion(120, 220));
     touch.fixedStep();
     ASSERT_EQ(touch.fingers().size(), 1u);
     EXPECT_EQ(touch.fingers()[0].index, -1);
     EXPECT_EQ(touch.fingers()[0].currentPosition, Vector2(120, 1780));
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 120, 220));
+    touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONUP, 120, 220, SDL_BUTTON_RIGHT));
     touch.fixedStep();
     EXPECT_EQ(touch.downCount(), 1) << "the right button's release leaves the left's finger";
-    touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220));
+    touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONUP, 120, 220));
     touch.fixedStep();
     touch.fixedStep();
     EXPECT_TRUE(touch.fingers().empty());
@@ -162,38 +141,30 @@ TEST_F(TouchFixture, MouseIsFingerMinusOneAndRightButtonOrCtrlAddItsMirrorAsMinu
         SCOPED_TRACE(right ? "right button" : "Ctrl + left");
         Uint8 button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
         SDL_SetModState(right ? KMOD_NONE : KMOD_LCTRL);
-        touch.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, button, 100, 200));
-        touch.handleEvent(mouse(SDL_MOUSEMOTION, 0, 200, 300));
+        touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200, button));
+        touch.handleEvent(SdlEvents::mouseMotion(200, 300));
         touch.fixedStep();
         ASSERT_EQ(touch.fingers().size(), 2u);
         EXPECT_EQ(touch.fingers()[0].index, -1);
         EXPECT_EQ(touch.fingers()[1].index, -2);
         EXPECT_EQ(touch.fingers()[1].currentPosition, Vector2(800, 300));  // window (800, 1700)
         EXPECT_EQ(touch.fingers()[1].movement(), Vector2(-100, 100));
-        touch.handleEvent(mouse(SDL_MOUSEBUTTONUP, button, 200, 300));
+        touch.handleEvent(SdlEvents::mouseButton(SDL_MOUSEBUTTONUP, 200, 300, button));
         touch.fixedStep();
         touch.fixedStep();
         EXPECT_TRUE(touch.fingers().empty());
     }
 
     // SDL's mouse copies of real touches are ignored: the finger events carry them.
-    SDL_Event copy = mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5);
+    SDL_Event copy = SdlEvents::mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);
     copy.button.which = SDL_TOUCH_MOUSEID;
     EXPECT_FALSE(touch.handleEvent(copy));
 }
 
 TEST_F(TouchFixture, FingersKnowWhetherTheyAreOverTheInterface) {
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
-    GameObject& canvas = scene.createObject("Canvas");
-    canvas.addComponent<Canvas>().scaleFactor = 1;
-    GameObject& button = scene.createObject("MenuBtn", &canvas);
-    auto& t = button.addComponent<RectTransform>();
-    t.position = {900, 1900};
-    t.size = {100, 100};
-    button.addComponent<Button>();
-    scene.activate();
+    CanvasHost app;
+    app.make("MenuBtn", nullptr, {900, 1900}, {100, 100}).addComponent<Button>();
+    app.scene.activate();
 
     send(TouchInput::Phase::Down, 0, {950, 1950});
     send(TouchInput::Phase::Down, 1, {500, 1000});

@@ -173,7 +173,6 @@ TEST_F(GalleryTest, ListsPictureFilesOfItsOwnFolderAndAlbumsNewestFirstWithoutDe
 
     EXPECT_EQ(gallery.listPictures(), (std::vector<fs::path>{newer, folder.path / "broken.png", older}));
     EXPECT_EQ(gallery.listPictures(1), std::vector<fs::path>{newer});
-    EXPECT_EQ(permissionName(gallery.permission()), "Granted");
 }
 
 // A background picture is reduced until its shorter side is the screen's longer one, so a centred

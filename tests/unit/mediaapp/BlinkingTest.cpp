@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "media/Blinking.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "support/ManualHost.h"
 
 namespace {
-struct BlinkFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Test");
+struct BlinkFixture : ::testing::Test, ManualHost {
     GameObject& button = scene.createObject("RecBtn");
     Image& picture = button.addComponent<Image>();
     Blinking& blinking = button.addComponent<Blinking>();
-    BlinkFixture() {
-        host.setFixedFrameDelta(0.05);
+    BlinkFixture() : ManualHost("Test") {
         picture.color = {0.2f, 0.4f, 0.6f, 1};
         scene.activate();
         host.runFrame();
     }
-    void frames(int n) { for (int i = 0; i < n; ++i) host.runFrame(); }
 };
 
 }  // namespace
@@ -55,31 +49,27 @@ TEST_F(BlinkFixture, AStopMakesAHalfTransparentPictureOpaque) {
 // The real record button is a Button in its own look (alpha 0.92), without an Image: the blinking
 // starts by hiding it, alternates with that look, and a stop in either phase brings that look back.
 TEST(BlinkingButton, AlternatesWithTheButtonsOwnLookAndReturnsToItAfterAStop) {
-    ManualClock clock;
-    Host host{clock};
-    host.setFixedFrameDelta(0.05);
-    Scene& scene = host.addScene("Test");
-    GameObject& object = scene.createObject("RecBtn");
+    ManualHost app("Test");
+    GameObject& object = app.scene.createObject("RecBtn");
     Button& button = object.addComponent<Button>();
     Blinking& blinking = object.addComponent<Blinking>();
-    scene.activate();
-    host.runFrame();
+    app.scene.activate();
+    app.frames(1);
     const float look = Button().color.a;
     ASSERT_LT(look, 1.0f);
     EXPECT_EQ(button.color.a, look);
 
     for (int stopAfterFrames : {2, 12}) {  // stopped while hidden, and while shown
         blinking.startBlink();
-        host.runFrame();
-        host.runFrame();
+        app.frames(2);
         EXPECT_EQ(button.color.a, 0);
-        for (int i = 0; i < 10; ++i) host.runFrame();
+        app.frames(10);
         EXPECT_EQ(button.color.a, look);
-        for (int i = 0; i < stopAfterFrames; ++i) host.runFrame();
+        app.frames(stopAfterFrames);
         blinking.stopBlink();
-        host.runFrame();
+        app.frames(1);
         EXPECT_EQ(button.color.a, look) << stopAfterFrames;
-        for (int i = 0; i < 30; ++i) host.runFrame();
+        app.frames(30);
         EXPECT_EQ(button.color.a, look) << stopAfterFrames;
     }
 }

@@ -7,12 +7,11 @@
 #include <thread>
 
 #include "media/ImagePicker.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/ImageFile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "support/ManualHost.h"
 #include "unit/media/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +21,12 @@ namespace {
 struct PickerFixture : ::testing::Test {
     TempFolder folder;
     Gallery gallery{folder.path};
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Test");
+    ManualHost app{"Test", 0.02};
+    Host& host = app.host;
+    Scene& scene = app.scene;
     ImagePicker& picker = ImagePicker::build(scene, gallery);
 
     PickerFixture() {
-        host.setFixedFrameDelta(0.02);
         scene.activate();
         host.runFrame();
     }

@@ -1,17 +1,41 @@
-// The background pick's refusals: a missing file, one that is no picture and one whose header is
-// too large change neither the stored picture nor its sizes. No GL: nothing is drawn.
+// The background pick: the picker opens only with the gallery's permission, and the refusals (a
+// missing file, one that is no picture and one whose header is too large) change neither the
+// stored picture nor its sizes. No GL: nothing is drawn.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "media/ImagePicker.h"
 #include "media/PickImage.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
+#include "platform/media/Gallery.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
+#include "support/ManualHost.h"
 #include "unit/media/TempFolder.h"
+
+// With a gallery the pick opens the in-app picker; without one (no access to the pictures) it is
+// refused as Denied and nothing opens, so no answer can come back.
+TEST(PickImage, OpensThePickerOnlyWhenTheGalleryGrantsAccess) {
+    for (bool withGallery : {true, false}) {
+        TempFolder folder;
+        Gallery gallery(folder.path);
+        ManualHost app("Test");
+        ImagePicker& picker = ImagePicker::build(app.scene, gallery);
+        auto& pick = app.scene.createObject("Main Camera").addComponent<PickImage>();
+        pick.picker = &picker;
+        pick.gallery = withGallery ? &gallery : nullptr;
+        app.scene.activate();
+        app.frames(1);
+        Log::Capture log;
+        pick.PickImageFromGallery();
+        EXPECT_EQ(picker.isOpen(), withGallery);
+        EXPECT_TRUE(log.contains(withGallery ? "Permission result: Granted" : "Permission result: Denied")) << withGallery;
+        if (picker.isOpen()) picker.cancel();
+        EXPECT_TRUE(log.contains("Image path: ") == withGallery) << "only an opened picker answers";
+    }
+}
 
 struct Refusal {
     const char* name;
@@ -29,9 +53,8 @@ TEST_P(PickRefusal, LogsTheFailureAndKeepsTheStoredPictureAndSizes) {
     if (!GetParam().bytes.empty())
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(GetParam().bytes.data()),
                                                     static_cast<std::streamsize>(GetParam().bytes.size()));
-    ManualClock clock;
-    Host host{clock};
-    GameObject& camera = host.addScene("Test").createObject("Main Camera");
+    ManualHost app("Test");
+    GameObject& camera = app.scene.createObject("Main Camera");
     auto& pick = camera.addComponent<PickImage>();
     Log::Capture log;
     pick.onImagePicked(file.string());

@@ -10,10 +10,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/StepSequencer.h"
 #include "platform/audio/SynthController.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/engine/Scene.h"
 #include "platform/sys/Log.h"
+#include "support/ManualHost.h"
 #include "unit/audio/RenderedAudio.h"
 
 namespace {
@@ -173,20 +172,18 @@ TEST(SoundManager, NothingSoundsBeforeTheScenesFirstFixedStep) {
     for (bool musicOn : {true, false}) {
         AudioEngine engine{48000};  // outlives the scene's sources
         AudioEngine::setCurrent(&engine);
-        ManualClock clock;
-        Host host(clock);
-        Scene& scene = host.addScene("Main");
-        MusicPatches::build(scene, engine);
-        scene.activate();
+        ManualHost app("Main", std::nullopt);  // paced by the clock below
+        MusicPatches::build(app.scene, engine);
+        app.scene.activate();
 
-        clock.advance(0.01);  // the first frame: every start, no fixed step yet
-        host.runFrame();
+        app.clock.advance(0.01);  // the first frame: every start, no fixed step yet
+        app.frames(1);
         if (!musicOn) SoundManager::setMusicEnabled(false);  // as the menu's start does
         EXPECT_EQ(RenderedAudio::of(engine, 0.5).peak(), 0.f) << "the tune written at start is not heard";
 
         // No finger rule in this scene clears the tune, so it plays once the step has run.
-        clock.advance(0.02);
-        host.runFrame();
+        app.clock.advance(0.02);
+        app.frames(1);
         const float peak = RenderedAudio::of(engine, 1.0).peak();
         if (musicOn) EXPECT_GT(peak, 0.01f);
         else EXPECT_EQ(peak, 0.f) << "music off: silent from the first sample";

@@ -10,13 +10,12 @@
 #include <random>
 #include <string>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Color.h"
 #include "platform/sys/Log.h"
 #include "settings/NavierStokesSettings.h"
+#include "support/ManualHost.h"
 
 class SettingsFixture : public ::testing::Test {
 protected:
@@ -29,14 +28,17 @@ protected:
         store = std::make_unique<PreferenceStore>(folder / "data");
         PreferenceStore::setInstance(store.get());
         Resources::setRoot(folder / "resources");
-        host = std::make_unique<Host>(clock);
-        scene = &host->addScene("Main");
+        app = std::make_unique<ManualHost>("Main", std::nullopt);
+        host = &app->host;
+        scene = &app->scene;
         Log::setQuiet(true);
     }
 
     void TearDown() override {
         Log::setQuiet(false);
-        host.reset();
+        app.reset();
+        host = nullptr;
+        scene = nullptr;
         PreferenceStore::setInstance(nullptr);
         store.reset();
         Resources::setRoot({});
@@ -55,8 +57,8 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<PreferenceStore> store;
-    ManualClock clock;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<ManualHost> app;  // made anew for each test
+    Host* host = nullptr;
     Scene* scene = nullptr;
     NavierStokesSettings settings;
 };

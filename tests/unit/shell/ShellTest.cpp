@@ -2,24 +2,17 @@
 
 #include <set>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/PanelAnimator.h"
 #include "shell/LoadScene.h"
 #include "shell/RandomMessage.h"
 #include "shell/ScreenLayout.h"
 #include "shell/Tutorial.h"
+#include "support/ManualHost.h"
 
 namespace {
-struct ShellFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Loading");
-    ShellFixture() { host.setFixedFrameDelta(0.05); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) host.runFrame();
-    }
+struct ShellFixture : ::testing::Test, ManualHost {
+    ShellFixture() : ManualHost("Loading") {}
 };
 }  // namespace
 

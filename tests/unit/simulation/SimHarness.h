@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/DisplayPlane.h"
 #include "platform/gpu/GpuEnabled.h"
 #include "platform/gpu/Graphics.h"
@@ -22,25 +20,23 @@
 #include "platform/sys/Random.h"
 #include "simulation/CustomException.h"
 #include "simulation/NavierStokesSim.h"
+#include "support/ManualHost.h"
 
-class SimHarness {
+class SimHarness : public ManualHost {
 public:
     static constexpr double frameSeconds = 1.0 / 60.0;
 
-    SimHarness(int width, int height, bool gl) : host(clock) {
+    SimHarness(int width, int height, bool gl) : ManualHost("Main", frameSeconds) {
         GpuEnabled::set(gl);
         if (!gl) Graphics::setRecorder(&recorder);
         Screen::setOverride(width, height);
-        host.setFixedFrameDelta(frameSeconds);
         settings.settingsObj = std::make_unique<NavierStokesSettings::Json>(
             NavierStokesSettings::Json::parse(Resources::text("settingsAndroid").value()));
-        Scene& scene = host.addScene("Main");
         GameObject& camera = scene.createObject("Main Camera");
         sim = &camera.addComponent<NavierStokesSim>();
         sim->Settings = &settings;
         sim->myGradients = BuiltinGradients::all();
         plane = &scene.createObject("Plane").addComponent<DisplayPlane>();
-        sceneRef = &scene;
     }
     ~SimHarness() {
         Graphics::setRecorder(nullptr);
@@ -66,11 +62,9 @@ public:
         host.runFrame();
     }
 
-    ManualClock clock;
-    Host host;
     NavierStokesSettings settings;
     PassRecorder recorder;
     NavierStokesSim* sim = nullptr;
     DisplayPlane* plane = nullptr;
-    Scene* sceneRef = nullptr;
+    Scene* sceneRef = &scene;
 };

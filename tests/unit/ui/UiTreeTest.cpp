@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Host.h"
-#include "platform/engine/ManualClock.h"
 #include "platform/gpu/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,33 +19,20 @@
 #include "platform/ui/UiProbe.h"
 #include "platform/ui/UiTree.h"
 #include "platform/ui/VerticalLayout.h"
+#include "support/CanvasHost.h"
 
 namespace {
 
 // A host with one activated scene and a canvas of 1 pixel per unit over a 400 x 800 screen.
-struct UiFixture : ::testing::Test {
-    ManualClock clock;
-    Host host{clock};
-    Scene& scene = host.addScene("Main");
-    GameObject& canvas = scene.createObject("Canvas");
-
+struct UiFixture : ::testing::Test, CanvasHost {
     void SetUp() override {
         Screen::setOverride(400, 800);
         DisplayMetrics::setOverride(0);
-        canvas.addComponent<Canvas>().scaleFactor = 1;
         scene.activate();
-        host.setFixedFrameDelta(0.05);
     }
     void TearDown() override {
         Screen::clearOverride();
         DisplayMetrics::clearOverride();
-    }
-    GameObject& make(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-        GameObject& o = scene.createObject(name, parent ? parent : &canvas);
-        auto& t = o.addComponent<RectTransform>();
-        t.position = position;
-        t.size = size;
-        return o;
     }
     // A slider row template: "ParamName" label, "ParamValue" label, "Slider".
     GameObject& sliderRow(GameObject* parent) {
@@ -206,14 +191,14 @@ TEST_F(UiFixture, PanelAnimatorFadesInAndOutOverTime) {
     host.runFrame();
     EXPECT_GT(animator.visibility(), 0.0f);
     EXPECT_LT(animator.visibility(), 1.0f);
-    for (int i = 0; i < 5; ++i) host.runFrame();
+    frames(5);
     EXPECT_EQ(animator.state(), PanelAnimator::State::Shown);
     EXPECT_FLOAT_EQ(animator.visibility(), 1.0f);
 
     animator.hide();
     EXPECT_FALSE(animator.isShown());
     EXPECT_TRUE(panel.activeSelf());  // still fading out
-    for (int i = 0; i < 6; ++i) host.runFrame();
+    frames(6);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(animator.state(), PanelAnimator::State::Hidden);
 
@@ -252,7 +237,7 @@ TEST_F(UiFixture, AShownDialogHoldsEveryPointerUntilItFades) {
     animator.hide();
     host.runFrame();
     EXPECT_TRUE(UiSystem::isOverInterface({350, 700})) << "still fading";
-    for (int i = 0; i < 6; ++i) host.runFrame();
+    frames(6);
     EXPECT_FALSE(UiSystem::isOverInterface({350, 700}));
     dialog.getComponent<Panel>()->modal = false;
     animator.show();
