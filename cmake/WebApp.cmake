@@ -5,9 +5,7 @@
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 add_executable(vortelle ${app_srcs})
 target_include_directories(vortelle PRIVATE ${CMAKE_SOURCE_DIR})
-# Static libraries that call each other: the linker sees them all at once.
-target_link_libraries(vortelle PRIVATE -Wl,--start-group vortelle_settings vortelle_simulation vortelle_input
-                      vortelle_menu vortelle_media vortelle_shell vortelle_platform -Wl,--end-group)
+target_link_libraries(vortelle PRIVATE vortelle_core)
 
 set(site ${CMAKE_BINARY_DIR}/site)
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
