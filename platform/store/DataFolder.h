@@ -1,7 +1,7 @@
 // The app's persistent data folder (the preference store's folder, which keeps "/Photo.png") as a
 // place whose files outlive the app. On the desktop a written file is on disk already
 // (DataFolderDesktop.cpp). In a browser the folder lives in memory, loaded from IndexedDB before the
-// app starts (pre.js mounts it), and a file written there survives a reload only once the folder
+// app starts (pre-data-folder.js mounts it), and a file written there survives a reload only once the folder
 // has been saved back (DataFolderWeb.cpp). Called by whoever writes a file there. Main thread only.
 #pragma once
 #include <future>

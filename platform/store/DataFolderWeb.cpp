@@ -1,4 +1,4 @@
-// The browser backend of DataFolder: the folder is an IndexedDB file system that pre.js mounts and
+// The browser backend of DataFolder: the folder is an IndexedDB file system that pre-data-folder.js mounts and
 // loads before the app starts. Saving it is asynchronous; the page answers each save through
 // vortelle_data_folder_saved, on the page's one thread, so no future is ever waited on.
 #include <emscripten.h>
