@@ -2,22 +2,23 @@
 
 // The app's data folder (where the picked background picture, Photo.png, is kept) survives reloads:
 // it is an IndexedDB file system, loaded before the app starts and saved back whenever the app asks
-// (Module.vortelleSaveDataFolder, after each file it writes there). The path is the one
-// SDL_GetPrefPath("Vortelle", "Vortelle") gives in a browser, the desktop's default data folder.
+// (Module.vortelleSaveDataFolder, after each file it writes there). Its path is the app's own
+// (DataFolder::defaultPath, asked through vortelle_data_folder_path once the app's code is loaded,
+// before main() runs) and is kept as Module.vortelleDataFolder for the page.
 // Without IndexedDB (storage switched off, some private windows), or when opening it does not answer
 // within openSeconds, the folder stays in memory, the app starts all the same and every save answers
 // false.
 (function() {
-  var folder = '/libsdl/Vortelle/Vortelle';
   var openSeconds = 5;
   var usable = false;
   var saving = false, queued = [];
-  Module['vortelleDataFolder'] = folder;
   function hasIndexedDB() {
     // Reading it throws in some private windows; the file system's own check would stop the page.
     try { return !!window.indexedDB; } catch (error) { return false; }
   }
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var folder = UTF8ToString(Module['_vortelle_data_folder_path']()).replace(/\/+$/, '');
+    Module['vortelleDataFolder'] = folder;
     try {
       FS.mkdirTree(folder);
       if (!hasIndexedDB()) {
