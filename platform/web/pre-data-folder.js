@@ -1,14 +1,14 @@
 // Runs inside the app's generated JavaScript, before the app starts: the data folder.
-
+//
 // The app's data folder (where the picked background picture, Photo.png, is kept) survives reloads:
 // it is an IndexedDB file system, loaded before the app starts and saved back whenever the app asks
-// (Module.vortelleSaveDataFolder, after each file it writes there). Its path is the app's own
-// (DataFolder::defaultPath, asked through vortelle_data_folder_path once the app's code is loaded,
-// before main() runs) and is kept as Module.vortelleDataFolder for the page.
+// (vortelleFolderSaves.save(), through the app's request after each file it writes there). Its path
+// is the app's own (DataFolder::defaultPath, asked through vortelle_data_folder_path once the app's
+// code is loaded, before main() runs) and is kept as Module.vortelleDataFolder for the page.
 // Without IndexedDB (storage switched off, some private windows), or when opening it does not answer
 // within openSeconds, the folder stays in memory, the app starts all the same and every save answers
-// false.
-(function() {
+// 'failed'.
+var vortelleFolderSaves = (function() {
   var openSeconds = 5;
   var usable = false;
   var saving = false, queued = [];
@@ -64,9 +64,15 @@
       saveNext();
     });
   }
-  Module['vortelleSaveDataFolder'] = function(answer) {
-    if (!usable) { answer(false); return; }
-    queued.push(answer);
-    saveNext();
+  // Resolves to 'saved' once every file written so far is kept, else to 'failed'.
+  return {
+    save: function() {
+      return new Promise(function(resolve) {
+        function answer(kept) { resolve(kept ? 'saved' : 'failed'); }
+        if (!usable) return answer(false);
+        queued.push(answer);
+        saveNext();
+      });
+    },
   };
 })();
