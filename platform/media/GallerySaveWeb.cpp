@@ -1,6 +1,6 @@
 // The browser backend of the gallery's saves. A page has no gallery folder: a picture is encoded
-// and handed to the user through the page (window.vortelleDeliverFile: the share sheet where the
-// browser shares files, a download otherwise), named "<album> YYYY-MM-DD HH-MM-SS.png"
+// and handed to the user through the page (the share sheet where the browser shares files, a
+// download otherwise: vortelleHandover in pre-handover.js), named "<album> YYYY-MM-DD HH-MM-SS.png"
 // so that shots sort by time in the Downloads folder; no copy stays in the page. The page answers
 // the request (PageRequest) on its one thread, which is where the future is polled.
 // Without threads a waiting future would never be answered, and blocking on one would freeze the
@@ -19,7 +19,7 @@ EM_JS(void, vortelle_deliver_file, (int id, const unsigned char* bytes, int size
     // The bridge runs this at once, while the bytes are still there.
     vortelleBridge.answer(id, function() {
         var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], { type: UTF8ToString(type) });
-        return window.vortelleDeliverFile(blob, UTF8ToString(name));
+        return vortelleHandover.file(blob, UTF8ToString(name));
     });
 });
 

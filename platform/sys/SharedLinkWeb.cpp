@@ -1,6 +1,6 @@
 // The browser backend of SharedLink: the page hands the link over (the share sheet where the
-// browser offers one, else the clipboard) and answers the request (PageRequest) in its word for how
-// that went.
+// browser offers one, else the clipboard: vortelleHandover in pre-handover.js) and answers the
+// request (PageRequest) in its word for how that went.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -17,32 +17,8 @@ EM_JS(char*, vortelle_page_address, (), {
     return buffer;
 });
 
-// Resolves to "shared", "copied", "cancelled" or "failed".
 EM_JS(void, vortelle_share_link, (int id, const char* text), {
-    var url = UTF8ToString(text);
-    vortelleBridge.answer(id, function() {
-        var copy = function() {
-            var viaSelection = function() {
-                var field = document.createElement('textarea');
-                field.value = url;
-                document.body.appendChild(field);
-                field.select();
-                var done = false;
-                try { done = document.execCommand('copy'); } catch (e) {}
-                field.remove();
-                return done ? 'copied' : 'failed';
-            };
-            if (navigator.clipboard && navigator.clipboard.writeText)
-                return navigator.clipboard.writeText(url).then(function() { return 'copied'; }, viaSelection);
-            return viaSelection();
-        };
-        if (navigator.share && (!navigator.canShare || navigator.canShare({ url: url }))) {
-            return navigator.share({ url: url }).then(function() { return 'shared'; }, function(error) {
-                return error && error.name === 'AbortError' ? 'cancelled' : copy();
-            });
-        }
-        return copy();
-    });
+    vortelleBridge.answer(id, function() { return vortelleHandover.link(UTF8ToString(text)); });
 });
 }  // namespace
 

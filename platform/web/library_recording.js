@@ -1,6 +1,6 @@
 // The page's half of the browser recorder (platform/media/VideoRecorderWeb.cpp): MediaRecorder on the
-// app's picture and its own sound, and the finished file handed to the user through
-// window.vortelleDeliverFile. The picture is an off-page canvas that the app's frame fills from the
+// app's picture and its own sound, and the finished file handed to the user (vortelleHandover.file,
+// pre-handover.js). The picture is an off-page canvas that the app's frame fills from the
 // canvas while that holds the view without the interface (film()): the page's canvas itself would
 // show the buttons and the red dot. Sessions are kept by the id of the app's request (vortelleBridge,
 // pre-bridge.js), which hears a note should the recorder fail and the last answer once the file is
@@ -103,7 +103,7 @@ mergeInto(LibraryManager.library, {
           session.chunks = [];
           if (!blob.size) return failed('the browser recorded nothing');
           var name = session.name + (session.type.indexOf('video/mp4') === 0 ? '.mp4' : '.webm');
-          return window.vortelleDeliverFile(blob, name).then(function(how) {
+          return vortelleHandover.file(blob, name).then(function(how) {
             // Announced to the page as well (benchmarks count the files).
             if (Module['vortelleRecordingDelivered']) Module['vortelleRecordingDelivered'](name, how);
             return { word: how, name: name, number: seconds };

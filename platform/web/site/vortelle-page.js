@@ -45,31 +45,6 @@
     return hash;
   }
 
-  // Hands a finished file (a screenshot, a recording) to the user: the share sheet where the browser
-  // can share files (a phone's "Save image", the camera roll), a download otherwise. Resolves to
-  // 'shared', 'downloaded' or 'cancelled' (the user closed the share sheet: nothing is lost, the app
-  // still has no copy to keep, so that is the user's choice).
-  window.vortelleDeliverFile = function(blob, name) {
-    var file = new File([blob], name, { type: blob.type });
-    if (navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
-      return navigator.share({ files: [file], title: name }).then(function() { return 'shared'; }, function(error) {
-        if (error && error.name === 'AbortError') return 'cancelled';
-        return download(blob, name);
-      });
-    }
-    return Promise.resolve(download(blob, name));
-  };
-  function download(blob, name) {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
-    return 'downloaded';
-  }
-
   // Opens the browser's file chooser for `accept` ("image/*": on a phone the photo library and the
   // camera) and resolves to the chosen File, or null when the user cancels or a newer choice
   // replaces this one. A browser opens it only within a user's gesture: the app asks in the frame
