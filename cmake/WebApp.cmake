@@ -40,7 +40,7 @@ target_link_options(vortelle PRIVATE
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/library_vortelle.js)
 # The page-side pieces that run inside the app's script, one file per job: the bridge that answers
 # the app's requests, handing things to the user, the data folder, the sound's start, the WebGL
-# state copy.
+# state copy (platform/web/PAGE-CONTRACT.md).
 foreach(pre pre-bridge pre-handover pre-data-folder pre-audio pre-gl-state)
   target_link_options(vortelle PRIVATE "SHELL:--pre-js ${web}/${pre}.js")
   set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/${pre}.js)
