@@ -36,6 +36,4 @@ public:
     static int open(Answered answered);
     // Closes a request early: whatever the page still answers to it is dropped.
     static void forget(int id);
-    // Whether the request is still waiting for its last answer.
-    static bool waiting(int id);
 };

@@ -21,8 +21,6 @@ int PageRequest::open(Answered answered) {
 
 void PageRequest::forget(int id) { requests().erase(id); }
 
-bool PageRequest::waiting(int id) { return requests().count(id) != 0; }
-
 // The page's one way back (vortelleBridge in pre-bridge.js). An answer to a request the app has
 // forgotten meanwhile is dropped.
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_page_answered(int id, int last, const char* word, const char* name,
