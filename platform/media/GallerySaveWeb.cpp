@@ -15,6 +15,11 @@
 #include "platform/sys/PageRequest.h"
 
 namespace {
+struct Delivery {
+    std::promise<GallerySaveResult> promise;
+    std::string name;
+};
+
 EM_JS(void, vortelle_deliver_file, (int id, const unsigned char* bytes, int size, const char* name, const char* type), {
     // The bridge runs this at once, while the bytes are still there.
     vortelleBridge.answer(id, function() {
@@ -43,10 +48,11 @@ std::shared_future<GallerySaveResult> Gallery::publishImage(Bitmap image, std::f
     const auto bytes = ImageFile::encode(ImageFile::opaque(image), format, 95);
     if (bytes.empty())
         return inBackground([name] { return GallerySaveResult{Handover::failed, name, "the picture cannot be encoded"}; });
-    auto delivery = std::make_shared<std::promise<GallerySaveResult>>();
-    std::shared_future<GallerySaveResult> result = delivery->get_future().share();
-    const int id = PageRequest::open([delivery, name](const PageAnswer& page) {
-        delivery->set_value(answer(name, page.handover()));
+    auto delivery = std::make_shared<Delivery>();
+    delivery->name = name;
+    std::shared_future<GallerySaveResult> result = delivery->promise.get_future().share();
+    const int id = PageRequest::open<Delivery>(delivery, [](Delivery& delivery, const PageAnswer& page) {
+        delivery.promise.set_value(answer(delivery.name, page.handover()));
     });
     vortelle_deliver_file(id, bytes.data(), static_cast<int>(bytes.size()), name.c_str(),
                           format == ImageFormat::Jpeg ? "image/jpeg" : "image/png");

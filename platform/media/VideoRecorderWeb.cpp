@@ -59,7 +59,9 @@ private:
 VideoRecorderWeb::VideoRecorderWeb(const RecordingFormat& format, std::filesystem::path path)
     : recording(format), file(std::move(path)) {
     result = promise.get_future().share();
-    id = PageRequest::open([this](const PageAnswer& page) { heard(page); });
+    // The request does not own the recorder: the recorder forgets it when it goes.
+    id = PageRequest::open<VideoRecorderWeb>(std::shared_ptr<VideoRecorderWeb>(std::shared_ptr<void>(), this),
+                                             [](VideoRecorderWeb& recorder, const PageAnswer& page) { recorder.heard(page); });
     char why[256] = {};
     if (!vortelle_recording_start(id, file.stem().c_str(), recording.frameRate,
                                   static_cast<double>(recording.videoBitRate),

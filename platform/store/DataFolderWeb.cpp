@@ -25,6 +25,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vortelle_data_folder_path() {
 std::shared_future<bool> DataFolder::persist() {
     auto kept = std::make_shared<std::promise<bool>>();
     std::shared_future<bool> answer = kept->get_future().share();
-    vortelle_save_data_folder(PageRequest::open([kept](const PageAnswer& page) { kept->set_value(page.word == "saved"); }));
+    vortelle_save_data_folder(PageRequest::open<std::promise<bool>>(
+        kept, [](std::promise<bool>& kept, const PageAnswer& page) { kept.set_value(page.word == "saved"); }));
     return answer;
 }

@@ -8,7 +8,7 @@
 // Thread rule: main thread only. The page answers on its one thread, between frames, never from
 // inside the call that passed the id on.
 #pragma once
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/sys/Handover.h"
@@ -29,11 +29,31 @@ struct PageAnswer {
 
 class PageRequest {
 public:
-    using Answered = std::function<void(const PageAnswer&)>;
+    // Hears the answers to one request, with the state it was opened with.
+    template <class State>
+    using Answered = void (*)(State& state, const PageAnswer& answer);
 
-    // A new request: its id, to pass to the page. `answered` hears every answer to it; after the
-    // last one (PageAnswer::last) the request is closed and the id is never given again.
-    static int open(Answered answered);
+    // A new request: its id, to pass to the page. `answered(*state, answer)` hears every answer to
+    // it; after the last one (PageAnswer::last) the request is closed, the state let go and the id
+    // never given again. `state` must not be null. A plain function, not a closure: the web build
+    // carries one small copy of the calling code per kind of state instead of a closure's
+    // machinery per call site (what the page downloads first is counted to the byte).
+    template <class State>
+    static int open(std::shared_ptr<State> state, Answered<State> answered) {
+        return file(std::move(state), reinterpret_cast<void (*)()>(answered), &hear<State>);
+    }
+    // A request whose callback needs no state of its own.
+    static int open(void (*answered)(const PageAnswer& answer));
     // Closes a request early: whatever the page still answers to it is dropped.
     static void forget(int id);
+
+    // Calls the kept callback with its own types again (a function pointer cast back to its own type).
+    using Hear = void (*)(void (*answered)(), void* state, const PageAnswer& answer);
+
+private:
+    template <class State>
+    static void hear(void (*answered)(), void* state, const PageAnswer& answer) {
+        reinterpret_cast<Answered<State>>(answered)(*static_cast<State*>(state), answer);
+    }
+    static int file(std::shared_ptr<void> state, void (*answered)(), Hear hear);
 };

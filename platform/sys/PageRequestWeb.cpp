@@ -6,17 +6,29 @@
 #include "platform/sys/PageRequest.h"
 
 namespace {
-std::map<int, PageRequest::Answered>& requests() {
-    static std::map<int, PageRequest::Answered> open;
+struct Filed {
+    std::shared_ptr<void> state;
+    void (*answered)();
+    PageRequest::Hear hear;
+};
+
+std::map<int, Filed>& requests() {
+    static std::map<int, Filed> open;
     return open;
 }
 int lastId = 0;
 }  // namespace
 
-int PageRequest::open(Answered answered) {
+int PageRequest::file(std::shared_ptr<void> state, void (*answered)(), Hear hear) {
     const int id = ++lastId;
-    requests()[id] = std::move(answered);
+    requests()[id] = {std::move(state), answered, hear};
     return id;
+}
+
+int PageRequest::open(void (*answered)(const PageAnswer&)) {
+    return file(nullptr, reinterpret_cast<void (*)()>(answered), [](void (*plain)(), void*, const PageAnswer& answer) {
+        reinterpret_cast<void (*)(const PageAnswer&)>(plain)(answer);
+    });
 }
 
 void PageRequest::forget(int id) { requests().erase(id); }
@@ -29,7 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_page_answered(int id, int last, co
     if (found == requests().end()) return;
     PageAnswer answer{id, word ? word : "failed", name ? name : "", why ? why : "", number, last != 0};
     // The callback may open requests of its own, or forget this one: it runs on its own copy.
-    PageRequest::Answered answered = answer.last ? std::move(found->second) : found->second;
+    Filed filed = found->second;
     if (answer.last) requests().erase(found);
-    if (answered) answered(answer);
+    filed.hear(filed.answered, filed.state.get(), answer);
 }

@@ -31,7 +31,8 @@ std::string SharedLink::baseUrl() {
 
 std::shared_ptr<const SharedLink::Handing> SharedLink::hand(const std::string& url) {
     auto handing = std::make_shared<Handing>();
-    vortelle_share_link(PageRequest::open([handing](const PageAnswer& page) { handing->finish(page.handover()); }),
+    vortelle_share_link(PageRequest::open<Handing>(
+                            handing, [](Handing& handing, const PageAnswer& page) { handing.finish(page.handover()); }),
                         url.c_str());
     return handing;
 }
