@@ -19,6 +19,7 @@
 #include "platform/media/PictureLoad.h"
 #include "platform/resources/Resources.h"
 #include "platform/input/TouchInput.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/PageHooks.h"
@@ -32,13 +33,6 @@
 #include <stb_image_write.h>
 
 namespace {
-std::filesystem::path defaultDataDir() {
-    char* path = SDL_GetPrefPath("Vortelle", "Vortelle");
-    std::filesystem::path dir = path ? path : ".vortelle";
-    SDL_free(path);
-    return dir;
-}
-
 // The desktop shows this beside the window's title and in the task switcher.
 void setWindowIcon(Window& window) {
     if (!Window::showsIcon()) return;
@@ -66,7 +60,7 @@ VortelleApp::~VortelleApp() {
 bool VortelleApp::openServices() {
     if (options.seed) Random::seed(*options.seed);
     gallery = options.galleryDir.empty() ? std::make_unique<Gallery>() : std::make_unique<Gallery>(options.galleryDir);
-    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? defaultDataDir()
+    store = std::make_unique<PreferenceStore>(options.dataDir.empty() ? DataFolder::defaultPath()
                                                                       : std::filesystem::path(options.dataDir));
     PreferenceStore::setInstance(store.get());
     try {

@@ -33,9 +33,16 @@ target_link_options(vortelle PRIVATE
   -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,dynCall,ccall] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vortelle_control_box]
-  -lidbfs.js --pre-js ${web}/pre.js --js-library ${web}/library_vortelle.js
+  -lidbfs.js --js-library ${web}/library_vortelle.js
   --preload-file ${packed}@/resources)
-set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library_vortelle.js)
+set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/library_vortelle.js)
+# The page-side pieces that run inside the app's script, one file per job: the bridge that answers
+# the app's requests, handing things to the user, the data folder, the sound's start, the WebGL
+# state copy (platform/web/PAGE-CONTRACT.md).
+foreach(pre pre-bridge pre-handover pre-data-folder pre-audio pre-gl-state)
+  target_link_options(vortelle PRIVATE "SHELL:--pre-js ${web}/${pre}.js")
+  set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/${pre}.js)
+endforeach()
 # SHELL: keeps CMake from folding a second --js-library into the first.
 target_link_options(vortelle PRIVATE "SHELL:--js-library ${web}/library_recording.js")
 set_property(TARGET vortelle APPEND PROPERTY LINK_DEPENDS ${web}/library_recording.js)

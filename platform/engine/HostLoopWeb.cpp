@@ -59,8 +59,9 @@ void frame(void* argument) {
 }
 }  // namespace
 
+// Only a stepped page's: a free-running one would stop after `count` frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_run_frames(int count) {
-    if (count > 0) framesAllowed = (framesAllowed < 0 ? 0 : framesAllowed) + count;
+    if (count > 0 && framesAllowed >= 0) framesAllowed += count;
 }
 
 void Host::run() {

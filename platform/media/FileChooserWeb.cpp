@@ -1,13 +1,14 @@
 // The browser backend of FileChooser: the page opens its file input (window.vortelleChooseFile,
 // which needs the user's gesture: the tap or key that asked for it is still active when the next
-// frame runs), copies the chosen file into the page's memory file system and answers through
-// vortelle_file_chosen, on the page's one thread, between frames.
+// frame runs), copies the chosen file into the page's memory file system and answers the request
+// (PageRequest), on the page's one thread, between frames.
 #include <emscripten.h>
 
 #include <string>
 #include <system_error>
 
 #include "platform/media/FileChooser.h"
+#include "platform/sys/PageRequest.h"
 
 namespace {
 std::promise<std::optional<std::filesystem::path>> pending;  // the open chooser's answer
@@ -15,20 +16,21 @@ int currentChoice = 0;  // the open chooser; 0: none is open
 
 constexpr const char* chosenFolder = "/tmp/chosen";
 
-// Copies the chosen file to `path` and answers with the user's name for it, or null (cancelled).
+// Copies the chosen file to `path` and answers "chosen" with the user's name for it, or "cancelled".
 EM_JS(void, vortelle_choose_file, (int id, const char* accept, double largestBytes, const char* path), {
     var where = UTF8ToString(path);
-    var answer = function(name) { Module["ccall"]("vortelle_file_chosen", null, ["number", "string"], [id, name]); };
-    window.vortelleChooseFile(UTF8ToString(accept)).then(function(file) {
-        if (!file) return answer(null);
-        return file.slice(0, largestBytes + 1).arrayBuffer().then(function(bytes) {
-            FS.mkdirTree(where.substring(0, where.lastIndexOf("/")));
-            FS.writeFile(where, new Uint8Array(bytes), { canOwn: true });
-            answer(String(file.name || ""));
+    vortelleBridge.answer(id, function() {
+        return window.vortelleChooseFile(UTF8ToString(accept)).then(function(file) {
+            if (!file) return 'cancelled';
+            return file.slice(0, largestBytes + 1).arrayBuffer().then(function(bytes) {
+                FS.mkdirTree(where.substring(0, where.lastIndexOf("/")));
+                FS.writeFile(where, new Uint8Array(bytes), { canOwn: true });
+                return { word: 'chosen', name: String(file.name || "") };
+            });
+        }).catch(function(error) {
+            out("The chosen file could not be read: " + error);
+            return 'cancelled';
         });
-    }).catch(function(error) {
-        out("The chosen file could not be read: " + error);
-        answer(null);
     });
 });
 
@@ -43,9 +45,10 @@ std::string plainName(std::string name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return "picture";
     return name;
 }
-}  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_file_chosen(int id, const char* name) {
+// The page's answer to one choice.
+void chosen(const PageAnswer& page) {
+    const int id = page.id;
     const std::filesystem::path copy = copyFor(id);
     std::error_code ignored;
     if (id != currentChoice) {  // replaced by a newer choice, which has answered this one already
@@ -54,12 +57,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_file_chosen(int id, const char* na
     }
     currentChoice = 0;
     std::optional<std::filesystem::path> file;
-    if (name) {
-        file = std::filesystem::path(chosenFolder) / plainName(name);
+    if (page.word == "chosen") {
+        file = std::filesystem::path(chosenFolder) / plainName(page.name);
         std::filesystem::rename(copy, *file, ignored);
     }
     pending.set_value(file);
 }
+}  // namespace
 
 bool FileChooser::available() { return true; }
 
@@ -67,8 +71,7 @@ FileChooser::Choice FileChooser::open(const std::string& accept, std::uintmax_t 
     if (currentChoice != 0) pending.set_value(std::nullopt);
     pending = {};
     Choice choice = pending.get_future().share();
-    static int lastChoice = 0;
-    currentChoice = ++lastChoice;
+    currentChoice = PageRequest::open(chosen);
     vortelle_choose_file(currentChoice, accept.c_str(), static_cast<double>(largestBytes), copyFor(currentChoice).c_str());
     return choice;
 }

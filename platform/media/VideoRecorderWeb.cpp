@@ -4,15 +4,17 @@
 // speakers; never the microphone) at the format's bit rates, as MP4 where the browser can write it
 // and WebM otherwise. The video has the canvas's size at the start, so the screen's own proportions
 // and no stretching, whatever the format's width and height say. finish() stops it; the page hands the
-// file to the user (share sheet or download) and then answers the future, on the page's thread.
-// No picture or sound passes through the app. The page's half is platform/web/library_recording.js.
+// file to the user (share sheet or download) and then answers the recording's request (PageRequest),
+// on the page's thread: a note should the browser's recorder fail meanwhile, the last answer once
+// the file is handed over or lost. No picture or sound passes through the app. The page's half is
+// platform/web/library_recording.js.
 #include <emscripten.h>
 
 #include <chrono>
-#include <map>
 
 #include "platform/media/VideoRecorder.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/PageRequest.h"
 
 extern "C" {
 // library_recording.js. start: true, or false with the reason in `error`.
@@ -37,26 +39,15 @@ public:
     // The page finishes and hands the file over by itself once the recorder is gone.
     std::optional<RecordingResult> finishBeforeExit() override { return std::nullopt; }
 
-    // The page's answers, by session id.
-    static void pageFailed(int id, const std::string& why);
-    static void pageFinished(int id, Handover outcome, bool empty, const std::string& name, const std::string& why,
-                             double seconds);
-
 private:
-    // Page sessions by id, and the recorder each belongs to while it lives. An id outlives its
-    // recorder: a recording stopped by the recorder's destruction still finishes on the page.
-    static std::map<int, VideoRecorderWeb*>& live() {
-        static std::map<int, VideoRecorderWeb*> recorders;
-        return recorders;
-    }
-    static inline int lastId = 0;
-
+    // What the page says of the recording while this recorder lives.
+    void heard(const PageAnswer& page);
     void fail(const std::string& why);
     void answer(RecordingResult video);
 
     RecordingFormat recording;
     std::filesystem::path file;
-    int id = 0;  // the page's session; 0 once it is not live
+    int id = 0;  // the page's session (its request's id); 0 once the page has no session for it
     bool finishing = false;
     bool hasFailed = false;
     std::string failure;
@@ -68,23 +59,26 @@ private:
 VideoRecorderWeb::VideoRecorderWeb(const RecordingFormat& format, std::filesystem::path path)
     : recording(format), file(std::move(path)) {
     result = promise.get_future().share();
-    id = ++lastId;
-    live()[id] = this;
+    // The request does not own the recorder: the recorder forgets it when it goes.
+    id = PageRequest::open<VideoRecorderWeb>(std::shared_ptr<VideoRecorderWeb>(std::shared_ptr<void>(), this),
+                                             [](VideoRecorderWeb& recorder, const PageAnswer& page) { recorder.heard(page); });
     char why[256] = {};
     if (!vortelle_recording_start(id, file.stem().c_str(), recording.frameRate,
                                   static_cast<double>(recording.videoBitRate),
                                   static_cast<double>(recording.audioBitRate), why, sizeof why)) {
-        live().erase(id);
+        PageRequest::forget(id);
         id = 0;
         fail(why);
         answer({Handover::failed, file, why, 0});
     }
 }
 
+// A session stopped by the recorder's destruction still finishes on the page and hands its file
+// over; the app, having moved on, no longer hears of it.
 VideoRecorderWeb::~VideoRecorderWeb() {
     if (!id) return;
-    live().erase(id);
-    if (!finishing) vortelle_recording_stop(id);  // the page still finishes and hands the file over
+    PageRequest::forget(id);
+    if (!finishing) vortelle_recording_stop(id);
 }
 
 void VideoRecorderWeb::viewDrawn(double engineSeconds, const ViewRenderer&) {
@@ -115,40 +109,25 @@ void VideoRecorderWeb::answer(RecordingResult video) {
     promise.set_value(std::move(video));
 }
 
-void VideoRecorderWeb::pageFailed(int id, const std::string& why) {
-    auto found = live().find(id);
-    if (found != live().end()) found->second->fail(why);
-}
-
-void VideoRecorderWeb::pageFinished(int id, Handover outcome, bool empty, const std::string& name,
-                                    const std::string& why, double seconds) {
-    auto found = live().find(id);
-    if (found == live().end()) return;  // the app has moved on; the page has delivered what it could
-    VideoRecorderWeb& recorder = *found->second;
-    RecordingResult video{outcome, recorder.file.parent_path() / name, outcome == Handover::failed ? why : "", seconds, empty};
+// A note: the browser's recorder failed while recording. The last answer: "shared", "downloaded"
+// or "cancelled" with the file's name; "empty" when the page filmed no picture, so nothing was handed
+// over; "failed" with why.
+void VideoRecorderWeb::heard(const PageAnswer& page) {
+    if (!page.last) {
+        if (page.failed()) fail(page.why);
+        return;
+    }
+    const bool empty = page.word == "empty";
+    const Handover outcome = empty ? Handover::failed : page.handover();
+    const std::string why = !page.why.empty() ? page.why : "the browser could not hand the video over";
+    RecordingResult video{outcome, file.parent_path() / page.name, outcome == Handover::failed ? why : "", page.number,
+                          empty};
     if (empty) Log::write("The recording had no picture yet; nothing was kept");
-    else if (outcome == Handover::failed) recorder.fail(why);
-    else Log::write(std::string("Video recording handed over (") + handoverWord(outcome) + "): " + name);
-    recorder.answer(std::move(video));
+    else if (outcome == Handover::failed) fail(why);
+    else Log::write(std::string("Video recording handed over (") + handoverWord(outcome) + "): " + page.name);
+    answer(std::move(video));
 }
 }  // namespace
-
-// The page reports a recorder error while the recording runs.
-extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_failed(int id, const char* why) {
-    VideoRecorderWeb::pageFailed(id, why ? why : "");
-}
-
-// The page is done with a recording: handed over as `name` ("shared", "downloaded", "cancelled"),
-// or not (`ok` 0, `why` says why).
-extern "C" EMSCRIPTEN_KEEPALIVE void vortelle_recording_finished(int id, int ok, const char* name,
-                                                                 const char* handedOver, const char* why,
-                                                                 double seconds) {
-    const std::string how = handedOver ? handedOver : "";
-    const Handover outcome = ok ? handoverNamed(how) : Handover::failed;
-    const std::string reason = why && *why ? why : "the browser could not hand the video over";
-    // "empty": the page filmed no picture, so nothing was handed over.
-    VideoRecorderWeb::pageFinished(id, outcome, !ok && how == "empty", name ? name : "", reason, seconds);
-}
 
 std::unique_ptr<VideoRecorder> VideoRecorder::start(const RecordingFormat& format, std::filesystem::path path,
                                                     AudioEngine*) {

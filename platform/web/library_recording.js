@@ -1,9 +1,11 @@
 // The page's half of the browser recorder (platform/media/VideoRecorderWeb.cpp): MediaRecorder on the
-// app's picture and its own sound, and the finished file handed to the user through
-// window.vortelleDeliverFile. The picture is an off-page canvas that the app's frame fills from the
+// app's picture and its own sound, and the finished file handed to the user (vortelleHandover.file,
+// pre-handover.js). The picture is an off-page canvas that the app's frame fills from the
 // canvas while that holds the view without the interface (film()): the page's canvas itself would
-// show the buttons and the red dot. Sessions are kept by the id the app gives; one whose recorder the app
-// dropped still finishes and hands its file over. Everything runs on the page's one thread.
+// show the buttons and the red dot. Sessions are kept by the id of the app's request (vortelleBridge,
+// pre-bridge.js), which hears a note should the recorder fail and the last answer once the file is
+// handed over; a session whose recorder the app dropped still finishes and hands its file over.
+// Everything runs on the page's one thread.
 mergeInto(LibraryManager.library, {
   $vortelleRecordings: {
     sessions: {},
@@ -57,7 +59,7 @@ mergeInto(LibraryManager.library, {
       recorder.ondataavailable = function(event) { if (event.data && event.data.size) session.chunks.push(event.data); };
       recorder.onerror = function(event) {
         session.error = 'the browser\'s recorder failed: ' + (event.error && event.error.message || 'unknown error');
-        Module['ccall']('vortelle_recording_failed', null, ['number', 'string'], [id, session.error]);
+        vortelleBridge.note(id, { word: 'failed', why: session.error });
       };
       recorder.start(1000);  // pieces each second, so the file is not one buffer assembled at the end
       this.sessions[id] = session;
@@ -88,27 +90,26 @@ mergeInto(LibraryManager.library, {
       if (!session) return;
       delete this.sessions[id];
       var self = this;
-      function answer(ok, name, handedOver, why) {
-        var seconds = (performance.now() - session.started) / 1000;
-        Module['ccall']('vortelle_recording_finished', null, ['number', 'number', 'string', 'string', 'string', 'number'],
-                        [id, ok, name, handedOver, why, seconds]);
-      }
       if (session.recorder.state !== 'inactive') session.recorder.stop();
-      session.stopped.then(function() {
-        self.release(session);
-        if (session.error) return answer(0, '', '', session.error);
-        // Stopped before the app's first picture: a video of a blank canvas is not worth handing over.
-        if (!session.filmed) return answer(0, '', 'empty', 'no picture was recorded');
-        var blob = new Blob(session.chunks, { type: session.recorder.mimeType || session.type });
-        session.chunks = [];
-        if (!blob.size) return answer(0, '', '', 'the browser recorded nothing');
-        var name = session.name + (session.type.indexOf('video/mp4') === 0 ? '.mp4' : '.webm');
-        if (!window.vortelleDeliverFile) return answer(0, name, '', 'this page cannot hand files over');
-        window.vortelleDeliverFile(blob, name).then(function(how) {
-          answer(1, name, how, '');
-          if (Module['vortelleRecordingDelivered']) Module['vortelleRecordingDelivered'](name, how);
-        }, function(error) {
-          answer(0, name, '', 'the video could not be handed over: ' + (error && error.message || error));
+      vortelleBridge.answer(id, function() {
+        return session.stopped.then(function() {
+          var seconds = (performance.now() - session.started) / 1000;
+          function failed(why, name) { return { word: 'failed', name: name, why: why, number: seconds }; }
+          self.release(session);
+          if (session.error) return failed(session.error);
+          // Stopped before the app's first picture: a video of a blank canvas is not worth handing over.
+          if (!session.filmed) return { word: 'empty', why: 'no picture was recorded', number: seconds };
+          var blob = new Blob(session.chunks, { type: session.recorder.mimeType || session.type });
+          session.chunks = [];
+          if (!blob.size) return failed('the browser recorded nothing');
+          var name = session.name + (session.type.indexOf('video/mp4') === 0 ? '.mp4' : '.webm');
+          return vortelleHandover.file(blob, name).then(function(how) {
+            // Announced to the page as well (benchmarks count the files).
+            if (Module['vortelleRecordingDelivered']) Module['vortelleRecordingDelivered'](name, how);
+            return { word: how, name: name, number: seconds };
+          }, function(error) {
+            return failed('the video could not be handed over: ' + vortelleBridge.reason(error), name);
+          });
         });
       });
     },

@@ -54,6 +54,13 @@ test('a lost context comes back: the fluid starts afresh and stirs, the rest car
   assert.deepEqual(await storedSettings(page), settings, 'the settings are as they were');
   assert.equal(await page.evaluate(() => Module.vortelleAudioContext.state), audio);
   assert.equal(await page.evaluate(() => document.getElementById('message').style.display), '', 'no message over the page');
+  // The page's copy of the scissor and blend state was read afresh from the restored context.
+  assert.deepEqual(await page.evaluate(() => {
+    const real = document.body.appendChild(document.createElement('iframe')).contentWindow.WebGL2RenderingContext.prototype.getParameter;
+    const gl = Module.canvas.getContext('webgl2');
+    return [0x0C10, 0x80C9, 0x80C8, 0x80CB, 0x80CA, 0x8009, 0x883D]
+      .filter((name) => String(gl.getParameter(name)) !== String(real.call(gl, name)));
+  }), [], 'the state copy after the restore is the context\'s own');
   // The page follows the GL state of the app's own context only.
   assert.equal(await page.evaluate(() => {
     const other = document.createElement('canvas').getContext('webgl2');

@@ -84,3 +84,25 @@ test('the scissor and blend state the page reports is the context\'s own', async
     server.stop();
   }
 });
+
+// The hooks that drive the app are a stepped page's alone: a page opened as a visitor opens it
+// offers none of them, and a request for frames cannot stop its own frames.
+test('a page opened without ?step offers no test hooks and keeps running', async () => {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 180, height: 390 });
+    await page.evaluateOnNewDocument(() => { window.vortelleScript = '{"t": 0, "quit": true}'; });
+    await page.goto(`${server.url}?seed=7`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.vortelleStarted && Module.vortelleFrames > 2);
+    const hooks = await page.evaluate(() => [typeof Module.vortelleRunFrames, typeof Module.vortelleControlBox,
+                                             typeof Module.vortelleIdle, typeof window.vortelleLoad, !!window.vortelleFinished]);
+    assert.deepEqual(hooks, ['undefined', 'undefined', 'undefined', 'undefined', false], 'no hook, and the script was not played');
+    const before = await page.evaluate(() => { Module._vortelle_run_frames(1); return Module.vortelleFrames; });
+    await page.waitForFunction((count) => Module.vortelleFrames > count + 3, {}, before);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});

@@ -1,6 +1,7 @@
 // The page around the app: checks that the browser can run it, passes the query's host options to
-// the app, and offers the page's own pieces (fullscreen, the text field behind the on-screen
-// keyboard). Everything the C++ side asks of the page goes through Module.
+// the app, and offers the page's own pieces (fullscreen, the file chooser's prompt, the text field
+// behind the on-screen keyboard). Every name the page and the app share is listed, with what it
+// means, in platform/web/PAGE-CONTRACT.md.
 (function() {
   'use strict';
 
@@ -43,31 +44,6 @@
     if (!holdsLook(hash)) return null;
     history.replaceState(history.state, '', window.location.pathname + window.location.search);
     return hash;
-  }
-
-  // Hands a finished file (a screenshot, a recording) to the user: the share sheet where the browser
-  // can share files (a phone's "Save image", the camera roll), a download otherwise. Resolves to
-  // 'shared', 'downloaded' or 'cancelled' (the user closed the share sheet: nothing is lost, the app
-  // still has no copy to keep, so that is the user's choice).
-  window.vortelleDeliverFile = function(blob, name) {
-    var file = new File([blob], name, { type: blob.type });
-    if (navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
-      return navigator.share({ files: [file], title: name }).then(function() { return 'shared'; }, function(error) {
-        if (error && error.name === 'AbortError') return 'cancelled';
-        return download(blob, name);
-      });
-    }
-    return Promise.resolve(download(blob, name));
-  };
-  function download(blob, name) {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
-    return 'downloaded';
   }
 
   // Opens the browser's file chooser for `accept` ("image/*": on a phone the photo library and the
@@ -164,23 +140,6 @@
       keepForOffline();
     },
     vortelleFinished: function() { window.vortelleFinished = true; },
-    vortelleIdle: function() {},
-    // Runs `count` frames (in ?step mode) and resolves once they are drawn.
-    vortelleRunFrames: function(count) {
-      return new Promise(function(resolve) {
-        Module.vortelleIdle = resolve;
-        Module._vortelle_run_frames(count);
-      });
-    },
-    // Tests (?step): where the interface object at `path` lies ("MenuButton", "Fluid/Speed" for a
-    // menu row, "Presets/Save as .../InputField"), in CSS pixels of the page; null when not shown.
-    vortelleControlBox: function(path) {
-      if (!Module.vortelleStepping) return null;
-      var box = Module.ccall('vortelle_control_box', 'string', ['string'], [path]).split(' ').map(Number);
-      if (box.length !== 4) return null;
-      var place = canvas.getBoundingClientRect(), scale = place.width / canvas.width;
-      return { x: place.left + box[0] * scale, y: place.top + box[1] * scale, width: box[2] * scale, height: box[3] * scale };
-    },
     vortelleFirstFrame: function() {
       window.vortelleStartupMs = performance.now();  // since the navigation began
       console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
@@ -196,6 +155,25 @@
       return {};  // the exports come through receiveInstance
     },
   };
+  // The hooks only tests use, offered only in step mode.
+  if (Module.vortelleStepping) {
+    Module.vortelleIdle = function() {};
+    // Runs `count` frames and resolves once they are drawn.
+    Module.vortelleRunFrames = function(count) {
+      return new Promise(function(resolve) {
+        Module.vortelleIdle = resolve;
+        Module._vortelle_run_frames(count);
+      });
+    };
+    // Where the interface object at `path` lies ("MenuButton", "Fluid/Speed" for a menu row,
+    // "Presets/Save as .../InputField"), in CSS pixels of the page; null when not shown.
+    Module.vortelleControlBox = function(path) {
+      var box = Module.ccall('vortelle_control_box', 'string', ['string'], [path]).split(' ').map(Number);
+      if (box.length !== 4) return null;
+      var place = canvas.getBoundingClientRect(), scale = place.width / canvas.width;
+      return { x: place.left + box[0] * scale, y: place.top + box[1] * scale, width: box[2] * scale, height: box[3] * scale };
+    };
+  }
   // A look link pasted into the address bar of the open page changes only the fragment: start again
   // with it, as a new page would.
   window.addEventListener('hashchange', function() {
@@ -228,8 +206,9 @@
   }, true);
 
   function loadApp() {
-    // Tests may hand the page an input script (JSON Lines, as the desktop's --script) before it loads.
-    if (typeof window.vortelleScript === 'string') {
+    // Tests (?step) may hand the page an input script (JSON Lines, as the desktop's --script) before
+    // it loads.
+    if (Module.vortelleStepping && typeof window.vortelleScript === 'string') {
       Module.arguments.push('--script', '/input.jsonl');
       Module.preRun = [function() { Module.FS.writeFile('/input.jsonl', window.vortelleScript); }];
     }
