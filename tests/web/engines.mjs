@@ -165,7 +165,7 @@ async function preparePage(setup) {
         write(...parts);
       };
     }
-    window.addEventListener('error', (event) => window.vortelleTestErrors.push(`page error: ${event.error?.stack || event.message}`));
+    window.addEventListener('error', (event) => window.vortelleTestErrors.push(`page error: ${event.message}\n${event.error?.stack || ''}`));
     window.addEventListener('unhandledrejection', (event) => window.vortelleTestErrors.push(`unhandled: ${event.reason}`));
   }
   if (setup.fresh) {
