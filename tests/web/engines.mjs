@@ -425,8 +425,16 @@ class WebKitDriver {
   async screenshot() { return Buffer.from(await this.session.send('GET', '/screenshot'), 'base64'); }
   // The window's outer size: the page gets what its frame leaves.
   async resize(width, height) {
-    const frame = await this.evaluate(() => outerHeight - innerHeight);
+    const [oldWidth, oldHeight, frame] = await this.evaluate(() => [innerWidth, innerHeight, outerHeight - innerHeight]);
     await this.session.send('POST', '/window/rect', { width, height: height + frame });
+    // The window manager answers before the page sees its new size (on a busy machine, frames later):
+    // wait for the page's own size to change.
+    if (width === oldWidth && height === oldHeight) return;
+    for (let i = 0; i < 200; ++i) {
+      const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (w !== oldWidth || h !== oldHeight) return;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
   }
   async pointer(kind, x, y) {
     const place = { type: 'pointerMove', duration: 0, x: Math.round(x), y: Math.round(y), origin: 'viewport' };
