@@ -42,16 +42,17 @@ std::filesystem::path defaultRoot() {
     return root;
 }
 
-// In one read of the file's size: copying through a string stream costs a start-up several
-// milliseconds for the settings document alone.
-std::optional<std::string> readFile(const std::filesystem::path& path) {
+// In one read of the file's size: copying through a string stream (or byte by byte) costs a
+// start-up several milliseconds for the settings document alone.
+template <typename Container>
+std::optional<Container> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     std::streamoff size = in.tellg();
     if (size < 0) return std::nullopt;
-    std::string content(static_cast<size_t>(size), '\0');
+    Container content(static_cast<size_t>(size), 0);
     in.seekg(0);
-    if (!in.read(content.data(), size)) return std::nullopt;
+    if (!in.read(reinterpret_cast<char*>(content.data()), size)) return std::nullopt;
     return content;
 }
 
@@ -88,13 +89,15 @@ std::optional<std::filesystem::path> Resources::find(const std::string& name, co
 std::optional<std::string> Resources::text(const std::string& name, const std::vector<std::string>& extensions) {
     auto path = find(name, extensions);
     if (!path) return std::nullopt;
-    return readFile(*path);
+    return readFile<std::string>(*path);
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::bytes(const std::string& name, const std::vector<std::string>& extensions) {
+    auto path = find(name, extensions);
+    if (!path) return std::nullopt;
+    return readFile<std::vector<std::uint8_t>>(*path);
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::imageBytes(const std::string& name) {
-    auto path = find(name, {".png", ".jpg", ".jpeg"});
-    if (!path) return std::nullopt;
-    auto content = readFile(*path);
-    if (!content) return std::nullopt;
-    return std::vector<std::uint8_t>(content->begin(), content->end());
+    return bytes(name, {".png", ".jpg", ".jpeg"});
 }

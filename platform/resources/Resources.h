@@ -20,6 +20,8 @@ public:
     // The text of a text resource (a document: ".json" or ".txt"), nothing when there is none.
     static std::optional<std::string> text(const std::string& name,
                                            const std::vector<std::string>& extensions = {".json", ".txt"});
+    // The bytes of a resource with any of the given extensions (a font), nothing when there is none.
+    static std::optional<std::vector<std::uint8_t>> bytes(const std::string& name, const std::vector<std::string>& extensions);
     // The encoded bytes of an image resource (".png" or ".jpg"), nothing when there is none.
     static std::optional<std::vector<std::uint8_t>> imageBytes(const std::string& name);
     // The file of a resource with any of the given extensions (".glsl", ".ttf", ...).

@@ -3,8 +3,7 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
 #include "platform/resources/Resources.h"
@@ -25,13 +24,9 @@ constexpr ImWchar replacement = 0xFFFD;
 void UiFont::load(float pixels) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
-    auto file = Resources::find("fonts/UiFont", {".ttf"});
-    static std::vector<unsigned char> bytes;  // the atlas keeps pointing at them
-    bytes.clear();
-    if (file) {
-        std::ifstream in(*file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // Read in one go, not byte by byte: the font comes again with every change of interface scale.
+    static std::vector<std::uint8_t> bytes;  // the atlas keeps pointing at them
+    bytes = Resources::bytes("fonts/UiFont", {".ttf"}).value_or(std::vector<std::uint8_t>{});
     ImFont* font = nullptr;
     if (!bytes.empty()) {
         ImFontConfig config;
