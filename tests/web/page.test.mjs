@@ -106,3 +106,21 @@ test('a page opened without ?step offers no test hooks and keeps running', async
     server.stop();
   }
 });
+
+// A trap in the app's code (here a read far past its memory) stops its frames: the page says so
+// instead of leaving the last picture standing.
+test('a fault in the app says that it stopped and how to go on', async () => {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const { page } = await openApp(browser, server.url);
+    await startFluid(page, 5);
+    await page.evaluate(() => setTimeout(() => Module._vortelle_control_box(0x7ffffff0)));
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('message')).display !== 'none');
+    const message = await page.$eval('#message', (element) => element.textContent);
+    assert.match(message, /^Vortelle stopped: .*out of bounds.*\. Reload the page to start again\.$/i);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});

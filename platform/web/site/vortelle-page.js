@@ -126,6 +126,16 @@
     return;
   }
 
+  // A fault in the app's code ends its frames: say so and how to go on, rather than leave a still
+  // picture. An abort says it first (onAbort), then arrives here as the trap it raises.
+  function stopped(what) {
+    if (document.getElementById('message').style.display === 'flex') return;
+    showMessage('Vortelle stopped: ' + what + '. Reload the page to start again.');
+  }
+  window.addEventListener('error', function(event) {
+    if (event.error instanceof WebAssembly.RuntimeError) stopped(event.error.message);
+  });
+
   var query = new URLSearchParams(window.location.search);
   var canvas = document.getElementById('canvas');
   window.Module = {
@@ -144,7 +154,7 @@
       window.vortelleStartupMs = performance.now();  // since the navigation began
       console.log('first fluid frame after ' + window.vortelleStartupMs.toFixed(0) + ' ms');
     },
-    onAbort: function(what) { showMessage('Vortelle stopped: ' + what); },
+    onAbort: stopped,
     // The app's code, already compiling since the page began (see compileApp).
     instantiateWasm: function(imports, receiveInstance) {
       compiledApp.then(function(module) {
