@@ -231,10 +231,22 @@ class AppPage {
       fresh, store, catchFiles, tutorialSeen: !firstStart, coarse: coarse && this.engine.fakesCoarsePointer,
       script: script && script.map((line) => JSON.stringify(line)).join('\n'),
     });
-    await this.driver.evaluate(() => new Promise((resolve) => {
-      const check = () => (window.vortelleStarted ? resolve() : setTimeout(check, 20));
+    // Until the app has started, or the page can tell why it never will (an error, its own message).
+    const notStarted = await this.driver.evaluate(() => new Promise((resolve) => {
+      const message = document.getElementById('message');
+      const check = () => {
+        if (window.vortelleStarted) resolve(null);
+        else if (window.vortelleTestErrors.some((line) => /^(page error|unhandled):/.test(line)) ||
+                 message.style.display === 'flex')
+          resolve(`the app did not start: ${message.textContent || window.vortelleTestErrors.join('\n')}`);
+        else setTimeout(check, 20);
+      };
       check();
     }));
+    if (notStarted) {
+      await this.drain();
+      throw new Error(notStarted);
+    }
     this.size = await this.evaluate(() => ({ width: innerWidth, height: innerHeight }));
     await this.drain();
   }
@@ -401,6 +413,8 @@ class WebDriverSession {
   static async request(base, method, route, body) {
     const response = await fetch(`${base}${route}`, {
       method, headers: { 'content-type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+    }).catch((error) => {  // fetch's own message ("fetch failed") says nothing of why
+      throw new Error(`WebDriver ${method} ${route}: ${error.message} (${error.cause?.code || error.cause?.message || error.cause})`);
     });
     const { value } = await response.json();
     if (!response.ok) throw new Error(`WebDriver ${method} ${route}: ${value?.error} ${value?.message}`);
@@ -509,13 +523,25 @@ async function openFirefox(engine, width, height) {
   };
 }
 
+// WebKitGTK 2.50's JavaScriptCore now and then runs a WebAssembly function wrongly when a long loop
+// in it moves to optimised code midway (loop OSR) while other functions compile on its helper
+// threads: a local comes out garbage (the font's size in the first frame), or a load traps (the
+// audio callback, the picture decoder). About one fresh page in forty fails that way on an idle
+// machine; with loop OSR off none did in hundreds (webkit-fault.mjs measures both). Functions
+// still move to optimised code, at their next call. VORTELLE_WEBKIT_JIT=default keeps the engine's
+// own settings, to see whether a newer WebKitGTK still needs this.
+function webKitJitSettings() {
+  if (process.env.VORTELLE_WEBKIT_JIT === 'default') return {};
+  return { JSC_useWasmOSR: 'false', JSC_useWasmIPIntLoopOSR: 'false', JSC_useWasmLLIntLoopOSR: 'false' };
+}
+
 async function openWebKit(engine, width, height) {
   const xvfb = await startXvfb();
   engine.helpers.push(xvfb);
   const pulse = await startPulse();
   engine.helpers.push(pulse);
   const port = await freePort();
-  const env = { ...process.env, DISPLAY: xvfb.display, PULSE_SERVER: pulse.server };
+  const env = { ...process.env, ...webKitJitSettings(), DISPLAY: xvfb.display, PULSE_SERVER: pulse.server };
   const driver = start('WebKitWebDriver', [`--port=${port}`], { env });
   engine.helpers.push({ stop: () => stop(driver) });
   const base = `http://127.0.0.1:${port}`;
