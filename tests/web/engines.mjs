@@ -523,16 +523,19 @@ async function openFirefox(engine, width, height) {
   };
 }
 
-// WebKitGTK 2.50's JavaScriptCore now and then runs a WebAssembly function wrongly when a long loop
-// in it moves to optimised code midway (loop OSR) while other functions compile on its helper
-// threads: a local comes out garbage (the font's size in the first frame), or a load traps (the
-// audio callback, the picture decoder). About one fresh page in forty fails that way on an idle
-// machine; with loop OSR off none did in hundreds (webkit-fault.mjs measures both). Functions
-// still move to optimised code, at their next call. VORTELLE_WEBKIT_JIT=default keeps the engine's
-// own settings, to see whether a newer WebKitGTK still needs this.
+// WebKitGTK 2.50's JavaScriptCore now and then runs the app's WebAssembly wrongly while it moves
+// functions to optimised code on its helper threads: a local comes out garbage (the font's size in
+// the first frame), a load traps (the audio callback, the picture decoder), or the page hangs in a
+// loop that never ends. About one fresh page in fifty failed so with its own settings on an idle
+// machine. With loop OSR off the traps went (none in 840 pages) but hangs were left (3 in those
+// pages, each once the sound had started); compiling in the foreground as well, nothing failed in
+// 300 pages and 36 tables (webkit-fault.mjs measures it).
+// VORTELLE_WEBKIT_JIT=default keeps the engine's own settings, to see whether a newer WebKitGTK still
+// needs this.
 function webKitJitSettings() {
   if (process.env.VORTELLE_WEBKIT_JIT === 'default') return {};
-  return { JSC_useWasmOSR: 'false', JSC_useWasmIPIntLoopOSR: 'false', JSC_useWasmLLIntLoopOSR: 'false' };
+  return { JSC_useConcurrentJIT: 'false', JSC_useWasmOSR: 'false', JSC_useWasmIPIntLoopOSR: 'false',
+           JSC_useWasmLLIntLoopOSR: 'false' };
 }
 
 async function openWebKit(engine, width, height) {
