@@ -529,7 +529,8 @@ async function openFirefox(engine, width, height) {
 // loop that never ends. About one fresh page in fifty failed so with its own settings on an idle
 // machine. With loop OSR off the traps went (none in 840 pages) but hangs were left (3 in those
 // pages, each once the sound had started); compiling in the foreground as well, nothing failed in
-// 300 pages and 36 tables (webkit-fault.mjs measures it).
+// 480 pages (180 of them of a build that failed one page in 35 without) and 36 tables
+// (webkit-fault.mjs measures it).
 // VORTELLE_WEBKIT_JIT=default keeps the engine's own settings, to see whether a newer WebKitGTK still
 // needs this.
 function webKitJitSettings() {
