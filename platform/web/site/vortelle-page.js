@@ -133,7 +133,8 @@
     showMessage('Vortelle stopped: ' + what + '. Reload the page to start again.');
   }
   window.addEventListener('error', function(event) {
-    if (event.error instanceof WebAssembly.RuntimeError) stopped(event.error.message);
+    // WebKit adds the script it was evaluating, which tells a user nothing.
+    if (event.error instanceof WebAssembly.RuntimeError) stopped(event.error.message.replace(/ \(evaluating .*\)$/, ''));
   });
 
   var query = new URLSearchParams(window.location.search);
